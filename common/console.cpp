@@ -1,0 +1,53 @@
+// Console implementations: the process's standard streams, and a scripted one for tests.
+#include "common/console.h"
+
+namespace common {
+
+namespace {
+void drop_line_end(std::string& line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+}
+}  // namespace
+
+StdConsole::StdConsole() = default;
+
+bool StdConsole::read_line(std::string& line) {
+  line.clear();
+  // Prompts must be visible before the program waits for an answer.
+  std::fflush(stdout);
+  int c;
+  bool any = false;
+  while ((c = std::getc(stdin)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    line.push_back(static_cast<char>(c));
+  }
+  if (!any) return false;
+  drop_line_end(line);
+  return true;
+}
+
+void StdConsole::write_out(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+void StdConsole::write_err(std::string_view text) {
+  std::fflush(stdout);
+  std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+void StdConsole::flush() {
+  std::fflush(stdout);
+  std::fflush(stderr);
+}
+
+bool ScriptedConsole::read_line(std::string& line) {
+  line.clear();
+  if (pos_ >= input_.size()) return false;
+  size_t end = input_.find('\n', pos_);
+  if (end == std::string::npos) end = input_.size();
+  line.assign(input_, pos_, end - pos_);
+  pos_ = end < input_.size() ? end + 1 : end;
+  drop_line_end(line);
+  return true;
+}
+
+}  // namespace common

@@ -1,0 +1,140 @@
+// Fortran-style formatted fields, written and read by one implementation.
+//
+// A format text such as "(I3,3(1X,I4),1X,1P,E12.5)" is compiled once into a Format and then
+// applied many times; applying it only appends to a caller-owned buffer (no allocation once the
+// buffer has grown). Edit descriptors: Iw, Fw.d, Ew.d, Gw.d (with kP scale factors that stay in
+// force for later E/G fields of the same format), Aw / A, nX, /, quoted literals, repeat counts
+// and nested groups; when values remain after the last descriptor, the format reverts to the last
+// top-level group (or the whole format) on a new line, as Fortran does. A field too narrow for its
+// value is filled with asterisks; an exponent of three digits is written +xxx / -xxx without the E.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/units.h"
+
+namespace fortran {
+
+// One value handed to a format for writing.
+struct Value {
+  enum class Kind { Int, Real, Text };
+  Kind kind;
+  int64_t i = 0;
+  double r = 0.0;  // a float is converted exactly, so it is written as the float value it is
+  std::string_view s;
+
+  Value(int v) : kind(Kind::Int), i(v) {}
+  Value(long v) : kind(Kind::Int), i(v) {}
+  Value(long long v) : kind(Kind::Int), i(v) {}
+  Value(unsigned v) : kind(Kind::Int), i(v) {}
+  Value(float v) : kind(Kind::Real), r(v) {}
+  Value(double v) : kind(Kind::Real), r(v) {}
+  Value(std::string_view v) : kind(Kind::Text), s(v) {}
+  Value(const char* v) : kind(Kind::Text), s(v) {}
+  Value(const std::string& v) : kind(Kind::Text), s(v) {}
+};
+
+// One place a read stores a value.
+struct Target {
+  enum class Kind { Int, Real, Text };
+  Kind kind;
+  void* ptr;
+  Target(int32_t* p) : kind(Kind::Int), ptr(p) {}
+  Target(float* p) : kind(Kind::Real), ptr(p) {}
+  Target(std::string* p) : kind(Kind::Text), ptr(p) {}  // receives the field's characters (Aw)
+};
+
+// Where a formatted read takes its lines from.
+class LineSource {
+ public:
+  virtual ~LineSource() = default;
+  // Next record; false at end of file (`status` then tells End or Error).
+  virtual bool next(std::string& line) = 0;
+  common::IoStatus status = common::IoStatus::Ok;
+};
+
+// Lines of an open text unit.
+class UnitLineSource final : public LineSource {
+ public:
+  explicit UnitLineSource(common::UnitFile& f) : f_(f) {}
+  bool next(std::string& line) override {
+    status = f_.read_line(line);
+    return status == common::IoStatus::Ok;
+  }
+
+ private:
+  common::UnitFile& f_;
+};
+
+// Lines of a string (tests, internal reads).
+class StringLineSource final : public LineSource {
+ public:
+  explicit StringLineSource(std::string_view text) : text_(text) {}
+  bool next(std::string& line) override;
+
+ private:
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
+enum class ReadStatus { Ok, End, Error };
+
+class Format {
+ public:
+  // Throws std::invalid_argument for a format text it cannot compile.
+  explicit Format(std::string_view text);
+  ~Format();
+  Format(const Format&);
+  Format& operator=(const Format&);
+
+  // Appends the formatted record to `out`. Each '/' and each reversion writes '\n' between
+  // lines; no '\n' follows the last line.
+  void write(std::string& out, std::span<const Value> values) const;
+  void write(std::string& out, std::initializer_list<Value> values) const {
+    write(out, std::span<const Value>(values.begin(), values.size()));
+  }
+  template <class... T>
+  void operator()(std::string& out, const T&... v) const {
+    write(out, {Value(v)...});
+  }
+
+  // Reads the targets in order, taking a new line at each '/', at reversion, and at the start.
+  // Blanks inside numeric fields read as zero (BZ) or are ignored (BN, the default); a real
+  // field without a decimal point takes d implied decimals. Error on a field that is not a number.
+  ReadStatus read(LineSource& src, std::span<const Target> targets) const;
+  ReadStatus read_reals(LineSource& src, float* values, size_t n) const;
+  ReadStatus read_ints(LineSource& src, int32_t* values, size_t n) const;
+
+  struct Impl;
+
+ private:
+  Impl* impl_;
+};
+
+// Single fields, appended to `out` (the building blocks of Format; also used directly).
+void put_i(std::string& out, int64_t v, int w);
+void put_f(std::string& out, double v, int w, int d, int scale = 0);
+void put_e(std::string& out, double v, int w, int d, int scale = 0);
+void put_g(std::string& out, double v, int w, int d, int scale = 0);
+void put_a(std::string& out, std::string_view s, int w = -1);  // w < 0: the text's own length
+void put_x(std::string& out, int n);
+
+// Free-format (list-directed) output: each value written as one blank followed by its text.
+// Integers as their decimal digits; reals in the one representation used everywhere (see the
+// definition); texts as they are.
+void put_free(std::string& out, int64_t v);
+void put_free(std::string& out, float v);
+void put_free(std::string& out, double v);
+void put_free(std::string& out, std::string_view s);
+
+// Free-format (list-directed) input: n values separated by blanks or commas, continued over as
+// many lines as needed; "r*v" repeats, "r*" skips, "/" ends the read leaving the rest unchanged.
+ReadStatus read_free_reals(LineSource& src, float* values, size_t n);
+ReadStatus read_free_ints(LineSource& src, int32_t* values, size_t n);
+
+}  // namespace fortran

@@ -1,0 +1,108 @@
+// The unit table: unit number -> open file. Every file a program touches is opened here, in one
+// of four forms: formatted sequential text (records are lines), binary byte stream (plain bytes,
+// no record markers), direct access (fixed-length records addressed by a 1-based number) and
+// scratch (a discardable file; text or stream as it is used). Sequential writes follow Fortran
+// rules: writing after a read or a rewind ends the file at the written position.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace common {
+
+class Console;
+
+// Open status, numbered as the file-open routine's status codes.
+enum class OpenStatus { Old = 1, New = 2, Scratch = 3, OldOrNew = 4 };
+enum class Form { Text, Stream, Direct };
+enum class IoStatus { Ok, End, Error };
+
+// One open file. Hot paths fetch it once from the table and then call it directly.
+class UnitFile {
+ public:
+  UnitFile(int unit, std::FILE* f, std::string name, Form form, int64_t record_length, bool scratch,
+           Console* diag);
+  ~UnitFile();
+  UnitFile(const UnitFile&) = delete;
+  UnitFile& operator=(const UnitFile&) = delete;
+
+  int unit() const { return unit_; }
+  const std::string& name() const { return name_; }
+  Form form() const { return form_; }
+  bool scratch() const { return scratch_; }
+  int64_t record_length() const { return record_length_; }
+
+  // Text: one line without its line end (CR dropped). End at end of file (nothing read).
+  IoStatus read_line(std::string& line);
+  void write_line(std::string_view line);
+  // Several lines at once: `text` holds whole lines, each ending in '\n'.
+  void write_text(std::string_view text);
+
+  // Stream: exactly n bytes, or End (fewer were left; `got` tells how many) / Error.
+  IoStatus read_bytes(void* dst, size_t n, size_t* got = nullptr);
+  void write_bytes(const void* src, size_t n);
+  // Skips n bytes forward; End when the file is shorter.
+  IoStatus skip_bytes(int64_t n);
+
+  // Direct access: record numbers start at 1; n must not exceed the record length.
+  IoStatus read_record(int64_t record, void* dst, size_t n);
+  void write_record(int64_t record, const void* src, size_t n);
+
+  void rewind();
+  void flush();
+  int64_t size_bytes();  // current size of the file in bytes
+  int64_t position();    // byte offset of the next sequential read or write
+
+ private:
+  void prepare_read();
+  void prepare_write();
+  [[noreturn]] void write_failed();
+
+  int unit_;
+  std::FILE* f_;
+  std::string name_;
+  Form form_;
+  int64_t record_length_;
+  bool scratch_;
+  Console* diag_;
+  enum class LastOp { None, Read, Write } last_ = LastOp::None;
+};
+
+class UnitTable {
+ public:
+  // `diag` receives the message of a failed write (disk full and the like) before the run stops.
+  explicit UnitTable(Console* diag = nullptr) : diag_(diag) {}
+  ~UnitTable() { close_all(); }
+  UnitTable(const UnitTable&) = delete;
+  UnitTable& operator=(const UnitTable&) = delete;
+
+  // Opens `path` on `unit` (closing what was open there). Old: must exist; New: created or
+  // replaced; OldOrNew: either; Scratch: `path` is ignored. Read-only files open for reading.
+  // Direct access needs record_length > 0 (bytes). False on failure (errno tells why).
+  bool open(int unit, std::string_view path, OpenStatus status, Form form, int64_t record_length = 0);
+  void close(int unit);
+  void close_all();
+  bool is_open(int unit) const { return files_.count(unit) != 0; }
+  UnitFile* find(int unit);
+  // The open file on `unit`; the unit must be open.
+  UnitFile& at(int unit);
+
+  static bool exists(std::string_view path);
+
+  // Shorthands for the sequential forms.
+  IoStatus read_line(int unit, std::string& line) { return at(unit).read_line(line); }
+  void write_line(int unit, std::string_view line) { at(unit).write_line(line); }
+  void rewind(int unit) { at(unit).rewind(); }
+  void flush_all();
+
+ private:
+  Console* diag_;
+  std::map<int, std::unique_ptr<UnitFile>> files_;
+};
+
+}  // namespace common

@@ -1,0 +1,13 @@
+// partrack's program entry: runs one whole job on the given console and returns the exit status.
+#pragma once
+
+#include <string_view>
+
+#include "common/console.h"
+
+namespace partrack {
+
+// `command_tail` is the command line after the program name, as one text.
+int partrack_main(common::Console& con, std::string_view command_tail);
+
+}  // namespace partrack

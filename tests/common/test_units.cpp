@@ -1,0 +1,104 @@
+// Unit table: the four access forms, Fortran-style truncation on write, rewinds and failures.
+#include "common/units.h"
+
+#include <cstring>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+using common::Form;
+using common::IoStatus;
+using common::OpenStatus;
+using common::UnitTable;
+using testsupport::TempDir;
+
+TEST(UnitTable, TextLinesRoundTripAndTruncateAfterRewind) {
+  TempDir d;
+  UnitTable u;
+  std::string p = (d / "a.txt").string();
+  ASSERT_TRUE(u.open(20, p, OpenStatus::New, Form::Text));
+  u.write_line(20, "first");
+  u.write_line(20, "second");
+  u.write_line(20, "third");
+  u.rewind(20);
+  std::string line;
+  ASSERT_EQ(u.read_line(20, line), IoStatus::Ok);
+  EXPECT_EQ(line, "first");
+  // Writing after a read ends the file there, as a sequential write does.
+  u.write_line(20, "replaced");
+  u.close(20);
+  EXPECT_EQ(testsupport::read_file(d / "a.txt"), "first\nreplaced\n");
+}
+
+TEST(UnitTable, ReadLineDropsCarriageReturnAndReportsEnd) {
+  TempDir d;
+  testsupport::write_file(d / "b.txt", "one\r\ntwo");
+  UnitTable u;
+  ASSERT_TRUE(u.open(7, (d / "b.txt").string(), OpenStatus::Old, Form::Text));
+  std::string line;
+  EXPECT_EQ(u.read_line(7, line), IoStatus::Ok);
+  EXPECT_EQ(line, "one");
+  EXPECT_EQ(u.read_line(7, line), IoStatus::Ok);
+  EXPECT_EQ(line, "two");
+  EXPECT_EQ(u.read_line(7, line), IoStatus::End);
+}
+
+TEST(UnitTable, StreamShortReadIsEnd) {
+  TempDir d;
+  testsupport::ByteWriter().i32(5).f32(2.5f).save(d / "s.bin");
+  UnitTable u;
+  ASSERT_TRUE(u.open(30, (d / "s.bin").string(), OpenStatus::Old, Form::Stream));
+  common::UnitFile& f = u.at(30);
+  int32_t i = 0;
+  float x = 0;
+  ASSERT_EQ(f.read_bytes(&i, 4), IoStatus::Ok);
+  ASSERT_EQ(f.read_bytes(&x, 4), IoStatus::Ok);
+  EXPECT_EQ(i, 5);
+  EXPECT_EQ(x, 2.5f);
+  size_t got = 99;
+  EXPECT_EQ(f.read_bytes(&i, 4, &got), IoStatus::End);
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(f.skip_bytes(1), IoStatus::End);
+}
+
+TEST(UnitTable, DirectAccessRecordsArePaddedAndAddressable) {
+  TempDir d;
+  UnitTable u;
+  ASSERT_TRUE(u.open(90, (d / "cbf").string(), OpenStatus::New, Form::Direct, 12));
+  common::UnitFile& f = u.at(90);
+  int32_t a[3] = {1, 2, 3}, b[2] = {7, 8};
+  f.write_record(2, a, sizeof a);
+  f.write_record(1, b, sizeof b);
+  EXPECT_EQ(f.size_bytes(), 24);
+  int32_t back[3] = {};
+  ASSERT_EQ(f.read_record(2, back, sizeof back), IoStatus::Ok);
+  EXPECT_EQ(std::memcmp(a, back, sizeof a), 0);
+  EXPECT_EQ(f.read_record(3, back, sizeof back), IoStatus::End);
+  EXPECT_EQ(f.read_record(0, back, sizeof back), IoStatus::Error);
+}
+
+TEST(UnitTable, OpenStatuses) {
+  TempDir d;
+  UnitTable u;
+  std::string p = (d / "x").string();
+  EXPECT_FALSE(u.open(1, p, OpenStatus::Old, Form::Text));
+  EXPECT_FALSE(u.is_open(1));
+  ASSERT_TRUE(u.open(1, p, OpenStatus::OldOrNew, Form::Text));
+  u.write_line(1, "kept");
+  u.close(1);
+  ASSERT_TRUE(u.open(1, p, OpenStatus::OldOrNew, Form::Text));
+  std::string line;
+  EXPECT_EQ(u.read_line(1, line), IoStatus::Ok);
+  EXPECT_EQ(line, "kept");
+  ASSERT_TRUE(u.open(2, "", OpenStatus::Scratch, Form::Text));
+  u.write_line(2, "scratch");
+  u.rewind(2);
+  EXPECT_EQ(u.read_line(2, line), IoStatus::Ok);
+  EXPECT_EQ(line, "scratch");
+  EXPECT_FALSE(u.open(3, d.path().string(), OpenStatus::Old, Form::Text));  // a directory
+  EXPECT_TRUE(UnitTable::exists(p));
+  EXPECT_FALSE(UnitTable::exists(""));
+}
+
+}  // namespace

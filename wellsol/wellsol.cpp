@@ -1,0 +1,2 @@
+// wellsol: the exported entry points.
+#include "wellsol/wellsol.h"
