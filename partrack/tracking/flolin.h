@@ -46,7 +46,9 @@ inline constexpr int32_t kTerminated = 0;   // no exit, weak sink, boundary, ina
 inline constexpr int32_t kStranded = -1;    // in an inactive or dry cell at the start; not moved
 inline constexpr int32_t kInStopZone = -2;  // in a cell of the stop zone
 
-// Time-limit code: 1 TMAX is the end of the time step, 2 the next time point, 3 both.
+// Time-limit code: 1 TMAX is the end of the time step, 2 the next time point, 3 both. The zone
+// codes and weak-sink marks are read from the grid's IBOUND (as the driver marks it for the
+// loaded step); the flows of the step (reversed for backward tracking) from `f`.
 int32_t flolin(TrackedParticle& p, float TMAX, int32_t limit_code, const GridModel& g, const CellFlowSet& f,
                const TrackingOptions& opt, const TrackingContext& ctx);
 

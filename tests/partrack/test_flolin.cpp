@@ -406,6 +406,15 @@ TEST(Flolin, BottomOfALayerWithoutABedGoesOnDownInSteadyFlow) {
   EXPECT_EQ(fx.rec.pts[1].K, 2);
   EXPECT_FLOAT_EQ(fx.rec.pts[1].ZL, 1.0f);
   EXPECT_FLOAT_EQ(fx.rec.pts[1].time, 0.0f);
+
+  // On the bottom of the bottom layer with water leaving the grid there: out of the grid.
+  Fixture one(Shape{});
+  one.qz(1, 1, 1) = one.qz(1, 1, 2) = -1.0f;
+  p = one.particle(1, 1, 1, 0.5f, 0.5f, 0.0f);
+  EXPECT_EQ(one.track(p, kBig), kTerminated);
+  EXPECT_EQ(p.K, 1);
+  EXPECT_FLOAT_EQ(p.ZL, 0.0f);
+  EXPECT_FLOAT_EQ(p.T, 0.0f);
 }
 
 TEST(Flolin, CellWithoutExit) {
