@@ -106,6 +106,8 @@ TEST(FWAirSLUG, LateTimeIsZeroFrom100) {
   const double below = std::nextafter(100.0, 0.0);
   EXPECT_NEAR(at(1e-5, below, 1.0), at(1e-5, 99.99999, 1.0), 1e-9);
   EXPECT_NEAR(at(1e-5, below, 0.9), entry(5, 4, 101), 1e-15);
+  // The very last entry of the table, read from its last row and slab.
+  EXPECT_NEAR(at(0.5, below, 1.0), at(0.5, 99.99999, 1.0), 1e-9);
 }
 
 TEST(FWAirSLUG, PSlabsAndTheZeroSlab) {

@@ -150,6 +150,15 @@ TEST(SlugTableGenerator, ReproducesCommittedRows) {
   EXPECT_EQ(n, rows.size());
 }
 
+// The whole run (about a second) writes the committed source file again, byte for byte.
+TEST(SlugTableGenerator, RegeneratesTheCommittedSource) {
+  const testsupport::RunResult r = run_generator({});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string committed =
+      testsupport::read_file(testsupport::source_dir() / "wellsol" / "slug_response_table.cpp");
+  EXPECT_TRUE(r.out == committed) << "run build/tools/gen_slug_table > wellsol/slug_response_table.cpp";
+}
+
 TEST(SlugTableGenerator, RejectsBadArguments) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--rows", "7:0"}, {"--rows", "1:9"}, {"--response", "x", "1"}, {"--bogus"}}) {
