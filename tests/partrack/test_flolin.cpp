@@ -325,6 +325,20 @@ TEST(Flolin, CrossesAConfiningBedUpward) {
   EXPECT_FLOAT_EQ(p.ZL, 1.0f);
 }
 
+TEST(Flolin, UpwardIntoALayerWithoutABedStartsAtItsBottom) {
+  Shape s;
+  s.layer_dz = {1.0f, 1.0f};
+  Fixture fx(s);
+  fx.qz(1, 1, 2) = fx.qz(1, 1, 3) = 1.0f;
+  TrackedParticle p = fx.particle(1, 1, 2, 0.5f, 0.5f, 0.5f);
+  ASSERT_EQ(fx.track(p, kBig), kTerminated);  // converges onto the closed grid top
+  ASSERT_GE(fx.rec.pts.size(), 2u);
+  EXPECT_EQ(fx.rec.pts[1].K, 1);
+  EXPECT_FLOAT_EQ(fx.rec.pts[1].ZL, 0.0f);
+  EXPECT_FLOAT_EQ(fx.rec.pts[1].Z, 1.0f);
+  EXPECT_FLOAT_EQ(fx.rec.pts[1].time, 0.5f);
+}
+
 TEST(Flolin, StopsInsideABedAtTmaxAndResumesFromThere) {
   Fixture fx(bed_column());
   vertical_flow(fx, -1.0f);
