@@ -175,7 +175,7 @@ void write_source(const Table& t) {
       int width = 9;
       for (int j = 1; j <= kColumns; ++j) {
         std::string v = shortest(t[at(s, m, j)]);
-        if (j < kColumns) v += ",";
+        v += j < kColumns ? "," : (m + 1 < kRows ? "}," : "}");
         if (width + 1 + static_cast<int>(v.size()) > 100) {
           std::printf("\n         ");
           width = 9;
@@ -183,7 +183,7 @@ void write_source(const Table& t) {
         std::printf("%s%s", j == 1 ? "" : " ", v.c_str());
         width += 1 + static_cast<int>(v.size());
       }
-      std::printf("}%s\n", m + 1 < kRows ? "," : "");
+      std::printf("\n");
     }
     std::printf("    }%s\n", s < kSlabs ? "," : "");
   }

@@ -20,7 +20,7 @@ constexpr double kBetaMin = 0.001f;
 }  // namespace
 
 // Accuracy against the model the table was generated from (tools/gen_slug_table): the nodes
-// hold it to about 1e-14, except the published nodes, which carry their 5-decimal values (within
+// hold it to about 1e-15, except the published nodes, which carry their 5-decimal values (within
 // 1e-4). Between nodes the linear interpolation dominates; measured at the midpoints of the grid
 // (alpha from 1E-8 to 1E-1): up to 4e-4 between time columns, 1.2e-2 between alpha rows and
 // 1.9e-2 between P slabs.
