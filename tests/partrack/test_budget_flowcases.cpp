@@ -120,7 +120,9 @@ TEST(BudgetFlowcases, SteadyWellBalancesMarksSinksAndPutsTheIfaceWellOnItsFace) 
     for (int i = 1; i <= 25; ++i)
       for (int j = 2; j <= 25; ++j) {
         if (ib(j, i, k) == 1000) ++marked;
-        if (m.ibound[r.f.cell(j, i, k)] == 0) EXPECT_EQ(ib(j, i, k), 0);
+        if (m.ibound[r.f.cell(j, i, k)] == 0) {
+          EXPECT_EQ(ib(j, i, k), 0);
+        }
       }
   EXPECT_EQ(marked, 7 + 25 + 1);
   // Constant-head cells: QSS is their flow; those with outflow (or none) are marked.

@@ -82,7 +82,9 @@ TEST(BudgetGenerated, EveryFormBalancesAndTheIfaceWellGoesOntoItsFace) {
     FlowRig rig;
     const auto files = flowmodel::write_model(s, rig.tmp.path().string(), "gen");
     ASSERT_TRUE(rig.units.open(kUnit, files.budget, common::OpenStatus::Old, common::Form::Stream));
-    partrack::BudgetReader r{kUnit, 97};
+    partrack::BudgetReader r;
+    r.unit = kUnit;
+    r.iout = 97;
     CellFlowSet f;
     f.resize(6, 5, 3);
     const std::vector<int32_t> ib = flowmodel::ibound(s);
