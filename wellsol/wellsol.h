@@ -30,6 +30,8 @@
 extern "C" {
 #endif
 
+WELLSOL_API double WELLSOL_CALL FWAirSLUG(const double* T, const double* t, const double* S, const double* dc, const double* dw, const double* P);
+
 /* Well function of a leaky aquifer with storage in its two semiconfining layers, wellbore storage
    and skin. u: dimensionless inverse time (time 0.25/u; 0 is returned for u > 10); a2, a3 and
    a4, a5: parameters of the two semiconfining layers (a4 < 1e-12 copies a2, a3 into a4, a5,
