@@ -23,6 +23,7 @@
 extern "C" {
 #endif
 
+WELLSOL_API double WELLSOL_CALL FWAirSLUG(const double* T, const double* t, const double* S, const double* dc, const double* dw, const double* P);
 #ifdef __cplusplus
 }
 #endif
