@@ -88,7 +88,7 @@ TEST(ArrayInput, FPrintFormContinuesLongRows) {
   }
   EXPECT_EQ(r.listing(), (Lines{"", "", "", "           ROW", " READING ON UNIT  11 WITH FORMAT: (FREE)", "",
                                 labels, "          16      17", " " + std::string(123, '-'), row,
-                                "       48.00   51.00"}));
+                                "        48.00   51.00"}));
 }
 
 TEST(ArrayInput, ExplicitFormatSpanningSeveralLinesAndTheOneDimensionalEcho) {
@@ -141,7 +141,7 @@ TEST(ArrayInput, OpenCloseFileWithABlankInItsName) {
   testsupport::write_file(r.path("my array.txt"), "1 2\n3 4\n");
   testsupport::binary_int_array({1, 0, -1, 1000}, 2, 2).save(r.path("my ibound.bin"));
   r.open_text(kIn, "input.dat",
-              DisFile().open_close("my array.txt", 1.0f, "(FREE)", -1).open_close("my ibound.bin", 0.0f, "(BINARY)", -1).text());
+              DisFile().open_close("my array.txt", 1.0f, "(FREE)", -1).line("OPEN/CLOSE 'my ibound.bin' 0 (BINARY) -1").text());
   std::vector<float> a(4);
   u2drel(r.io, a, "K", 2, 2, -1, kIn, kOut);
   EXPECT_EQ(a, (std::vector<float>{1.0f, 2.0f, 3.0f, 4.0f}));

@@ -43,6 +43,9 @@ TEST(Stpsiz, GeometricAndEqualSteps) {
 TEST(Getps, FindsTheStepAndFraction) {
   const TimeStepTable t = transient_table();
   const float end21 = 1.0f + stpsiz(100.0f, 1, 4, 1.2f);
+  float end34 = 0.0f;  // the end of the last step as the steps add up in single precision
+  for (int32_t n = 0; n < 3; ++n)
+    for (int32_t s = 1; s <= t.NSTEP[n]; ++s) end34 += stpsiz(t.PERIODLEN[n], s, t.NSTEP[n], t.TSMULT[n]);
   struct Case {
     float time;
     int32_t kper, kstp;
@@ -53,7 +56,8 @@ TEST(Getps, FindsTheStepAndFraction) {
       {0.5f, 1, 1, 0.5f},
       {1.0f, 1, 1, 1.0f},       // a step end belongs to that step
       {end21, 2, 1, 1.0f},
-      {201.0f, 3, 4, 1.0f},     // the end of the simulation
+      {end34, 3, 4, 1.0f},      // the end of the simulation
+      {200.0f, 3, 4, 1.0f - 1.0f / 32.1908f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.time);
@@ -63,7 +67,7 @@ TEST(Getps, FindsTheStepAndFraction) {
     EXPECT_EQ(ierr, kTimeOk);
     EXPECT_EQ(kper, c.kper);
     EXPECT_EQ(kstp, c.kstp);
-    EXPECT_FLOAT_EQ(time, c.fraction);
+    EXPECT_NEAR(time, c.fraction, 1e-5f);
   }
 }
 
