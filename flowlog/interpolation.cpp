@@ -30,9 +30,8 @@ void write_simulated_flows(common::Io& io, const FlowlogRun& run) {
       msg = " MEASURED-FLOW FILE " + run.measured_name + " HAS NO TIME LINE; IT MUST SELECT ONE OF THE " +
             std::to_string(run.e) + " \"FLOW RIGHT FACE\" RECORDS (TIME = 1 TO " + std::to_string(run.e) + ")";
     } else {
-      msg = " TIME =";
-      fortran::put_free(msg, run.time_number);
-      msg += " IN MEASURED-FLOW FILE " + run.measured_name + " SELECTS RECORD " + std::to_string(run.TIME) +
+      msg = " THE TIME LINE OF MEASURED-FLOW FILE " + run.measured_name + " SELECTS RECORD " +
+            std::to_string(run.TIME) +
              "; THE BUDGET FILE HAS " + std::to_string(run.e) + " \"FLOW RIGHT FACE\" RECORDS (TIME = 1 TO " +
              std::to_string(run.e) + ")";
     }

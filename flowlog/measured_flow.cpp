@@ -76,7 +76,6 @@ void read_measured_flow(common::Io& io, FlowlogRun& run) {
       } else if (line.find("TIME") != std::string::npos) {
         run.TIME = round_time(number);
         run.time_given = true;
-        run.time_number = number;
       } else {
         run.depth[static_cast<size_t>(run.n)] = number;
         ++run.n;

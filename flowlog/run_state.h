@@ -35,8 +35,7 @@ struct FlowlogRun {
   float F = 0.0f;         // flow factor (MULTIPLY line)
   int32_t TIME = 0;       // selected "FLOW RIGHT FACE" record (TIME line), 1-based
   bool time_given = false;
-  float time_number = 0.0f;  // the number on the last TIME line, as written there
-  int32_t n = 0;             // measured depths read
+  int32_t n = 0;  // measured depths read
   std::array<float, kMaxDepths> depth{};
 
   // Discretization file.
