@@ -2,6 +2,7 @@
 // is read once, straight into one reusable buffer; the records flowlog does not use are skipped.
 #include "flowlog/budget_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -19,6 +20,7 @@ static_assert(std::endian::native == std::endian::little, "budget files are read
 namespace {
 
 constexpr char kFlowRightFace[17] = "FLOW RIGHT FACE ";
+constexpr int64_t kChunkValues = 1 << 16;  // 256 KiB pieces of an array stay in the processor's cache
 
 int32_t get_i32(const unsigned char* p) {
   int32_t v;
@@ -128,6 +130,20 @@ void skip_compact_data(const Pass& p, int32_t itype, int64_t nrc) {
   }
 }
 
+// Layer 1 of a full array, read in pieces of kChunkValues values into `chunk` (a piece that stays
+// in the processor's cache); column[r-1] receives the value of column `col`, row r.
+void read_column(const Pass& p, std::vector<float>& chunk, std::vector<float>& column, int64_t nrc, int32_t ncol,
+                 int32_t col) {
+  int64_t next = col - 1;  // index in the layer of the next value of the column
+  size_t r = 0;
+  for (int64_t first = 0; first < nrc;) {
+    const int64_t n = std::min<int64_t>(nrc - first, static_cast<int64_t>(chunk.size()));
+    read_exact(p, chunk.data(), static_cast<size_t>(4 * n), "(ARRAY VALUES)");
+    for (; next < first + n; next += ncol) column[r++] = chunk[static_cast<size_t>(next - first)];
+    first += n;
+  }
+}
+
 }  // namespace
 
 BudgetHeader decode_header(const unsigned char* b, int layout) {
@@ -216,7 +232,9 @@ void read_budget_records(common::Io& io, FlowlogRun& run) {
   const int64_t full_bytes = 4 * nrc * d.NLAY;
   static const fortran::Format kCompactLine{"(I5,3G15.7)"};
 
-  std::vector<float> layer1(static_cast<size_t>(nrc));  // the budget work array (layer 1 is all that is used)
+  // The budget work array: layer 1 streams through `chunk`; the accumulation column is kept.
+  std::vector<float> chunk(static_cast<size_t>(std::min<int64_t>(nrc, kChunkValues)));
+  std::vector<float> column(static_cast<size_t>(d.NROW));
   std::string line;
   Pass p{io, f, 0, {}};
   unsigned char hb[kHeaderBytes1];
@@ -249,9 +267,9 @@ void read_budget_records(common::Io& io, FlowlogRun& run) {
     }
     if (!full) continue;
     if (std::memcmp(h.TEXT, kFlowRightFace, 16) == 0) {
-      read_exact(p, layer1.data(), static_cast<size_t>(4 * nrc), "(ARRAY VALUES)");
+      read_column(p, chunk, column, nrc, d.NCOL, run.col);
       skip_exact(p, full_bytes - 4 * nrc, "(ARRAY VALUES)");
-      accumulate_flow_log(run, layer1.data());
+      accumulate_flow_log(run, column.data());
     } else {
       skip_exact(p, full_bytes, "(ARRAY VALUES)");
     }

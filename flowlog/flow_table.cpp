@@ -7,17 +7,16 @@
 
 namespace flowlog {
 
-void accumulate_flow_log(FlowlogRun& run, const float* layer1) {
-  const int32_t nrow = run.dims.NROW, ncol = run.dims.NCOL;
+void accumulate_flow_log(FlowlogRun& run, const float* q) {
+  const int32_t nrow = run.dims.NROW;
   const size_t base = static_cast<size_t>(run.e) * static_cast<size_t>(nrow);
   ++run.e;
   // The table grows with the records (no fixed capacity); doubling keeps this rare.
   run.FlowLogTable.resize(base + static_cast<size_t>(nrow));
   float* t = run.FlowLogTable.data() + base;  // t[r-1] is the entry of row r
-  const float* q = layer1 + (run.col - 1);
   float s = 0.0f;
   for (int32_t r = nrow; r >= 1; --r) {
-    s = s + q[static_cast<size_t>(r - 1) * static_cast<size_t>(ncol)];
+    s = s + q[r - 1];
     t[r - 1] = s;
   }
   for (int32_t j = 1; j <= run.P; ++j) t[j - 1] = s - t[j - 1];

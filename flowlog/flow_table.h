@@ -9,11 +9,11 @@ namespace flowlog {
 
 inline constexpr int kPairsPerLine = 500;  // TAB-value pairs on one results-file line
 
-// Appends the flow log of one "FLOW RIGHT FACE" array (layer 1, NROW x NCOL values, column
-// fastest) to run.FlowLogTable and counts it in run.e. Rows below the pump intake P hold the flow
-// summed from the bottom row up to and including the row; rows 1..P the flow summed from row 1
-// down to the row above. col must be in 1..NCOL and P at most NROW.
-void accumulate_flow_log(FlowlogRun& run, const float* layer1);
+// Appends the flow log of one "FLOW RIGHT FACE" array to run.FlowLogTable and counts it in run.e;
+// q[r-1] is the array's value in column col, row r, layer 1. Rows below the pump intake P hold the
+// flow summed from the bottom row up to and including the row; rows 1..P the flow summed from
+// row 1 down to the row above. P must be at most NROW.
+void accumulate_flow_log(FlowlogRun& run, const float* q);
 
 // Writes the table to the results file: NROW lines, each with a TAB and the G16.8 value of every
 // record, at most 500 pairs a line (longer rows continue on further lines).
