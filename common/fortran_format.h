@@ -27,12 +27,14 @@ struct Value {
   int64_t i = 0;
   double r = 0.0;  // a float is converted exactly, so it is written as the float value it is
   std::string_view s;
+  bool single = false;  // r came from a float (G chooses its form in the value's own precision)
 
   Value(int v) : kind(Kind::Int), i(v) {}
   Value(long v) : kind(Kind::Int), i(v) {}
   Value(long long v) : kind(Kind::Int), i(v) {}
   Value(unsigned v) : kind(Kind::Int), i(v) {}
-  Value(float v) : kind(Kind::Real), r(v) {}
+  Value(unsigned long v) : kind(Kind::Int), i(static_cast<int64_t>(v)) {}
+  Value(float v) : kind(Kind::Real), r(v), single(true) {}
   Value(double v) : kind(Kind::Real), r(v) {}
   Value(std::string_view v) : kind(Kind::Text), s(v) {}
   Value(const char* v) : kind(Kind::Text), s(v) {}
@@ -107,6 +109,9 @@ class Format {
   // Blanks inside numeric fields read as zero (BZ) or are ignored (BN, the default); a real
   // field without a decimal point takes d implied decimals. Error on a field that is not a number.
   ReadStatus read(LineSource& src, std::span<const Target> targets) const;
+  ReadStatus read(LineSource& src, std::initializer_list<Target> targets) const {
+    return read(src, std::span<const Target>(targets.begin(), targets.size()));
+  }
   ReadStatus read_reals(LineSource& src, float* values, size_t n) const;
   ReadStatus read_ints(LineSource& src, int32_t* values, size_t n) const;
 
@@ -121,20 +126,37 @@ void put_i(std::string& out, int64_t v, int w);
 void put_f(std::string& out, double v, int w, int d, int scale = 0);
 void put_e(std::string& out, double v, int w, int d, int scale = 0);
 void put_g(std::string& out, double v, int w, int d, int scale = 0);
+void put_g(std::string& out, float v, int w, int d, int scale = 0);
 void put_a(std::string& out, std::string_view s, int w = -1);  // w < 0: the text's own length
 void put_x(std::string& out, int n);
 
 // Free-format (list-directed) output: each value written as one blank followed by its text.
-// Integers as their decimal digits; reals in the one representation used everywhere (see the
-// definition); texts as they are.
+// Integers as their decimal digits; texts as they are; reals (the one representation used
+// everywhere): the shortest digits that read back as the same float (or double), in fixed
+// notation when the decimal exponent is -4 to 6 ("123.5", "0.00025", "5.0"), otherwise as
+// d.dddE+xx ("1.0E-05", "3.4028235E+38", "1.0E+100"); zero is "0.0" (or "-0.0"), then "NaN",
+// "Infinity", "-Infinity". Every real carries a decimal point, so it reads back as a real.
 void put_free(std::string& out, int64_t v);
 void put_free(std::string& out, float v);
 void put_free(std::string& out, double v);
 void put_free(std::string& out, std::string_view s);
+inline void put_free(std::string& out, int v) { put_free(out, static_cast<int64_t>(v)); }
+inline void put_free(std::string& out, long long v) { put_free(out, static_cast<int64_t>(v)); }
+inline void put_free(std::string& out, unsigned v) { put_free(out, static_cast<int64_t>(v)); }
+inline void put_free(std::string& out, unsigned long v) { put_free(out, static_cast<int64_t>(v)); }
+inline void put_free(std::string& out, const char* s) { put_free(out, std::string_view(s)); }
+inline void put_free(std::string& out, const std::string& s) { put_free(out, std::string_view(s)); }
 
 // Free-format (list-directed) input: n values separated by blanks or commas, continued over as
 // many lines as needed; "r*v" repeats, "r*" skips, "/" ends the read leaving the rest unchanged.
 ReadStatus read_free_reals(LineSource& src, float* values, size_t n);
 ReadStatus read_free_ints(LineSource& src, int32_t* values, size_t n);
+
+// One numeric field read as an Iw / Fw.d field is read (blanks ignored, an all-blank field is 0;
+// without a decimal point a real takes d implied decimals; exponents 1.0E5, 1.0D5 and 1.0+05).
+// False for a character that does not belong to a number, or a value beyond int32 / float range
+// (the value is then left unchanged).
+bool parse_int_field(std::string_view field, int32_t& v);
+bool parse_real_field(std::string_view field, int d, float& v);
 
 }  // namespace fortran

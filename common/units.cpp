@@ -79,6 +79,21 @@ IoStatus UnitFile::read_line(std::string& line) {
   return IoStatus::Ok;
 }
 
+IoStatus UnitFile::read_line(std::string& line, size_t max_chars) {
+  prepare_read();
+  line.clear();
+  int c;
+  bool any = false;
+  while ((c = getc_unlocked(f_)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    if (line.size() < max_chars) line.push_back(static_cast<char>(c));
+  }
+  if (!any) return std::ferror(f_) ? IoStatus::Error : IoStatus::End;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return IoStatus::Ok;
+}
+
 void UnitFile::write_line(std::string_view line) {
   prepare_write();
   if (std::fwrite(line.data(), 1, line.size(), f_) != line.size() || std::fputc('\n', f_) == EOF) write_failed();
@@ -161,6 +176,14 @@ bool UnitTable::exists(std::string_view path) {
   struct stat st {};
   std::string p(path);
   return !p.empty() && ::stat(p.c_str(), &st) == 0;
+}
+
+UnitTable::Existence UnitTable::probe(std::string_view path) {
+  struct stat st {};
+  std::string p(path);
+  if (p.empty()) return Existence::No;
+  if (::stat(p.c_str(), &st) == 0) return Existence::Yes;
+  return errno == ENOENT || errno == ENOTDIR ? Existence::No : Existence::Unknown;
 }
 
 bool UnitTable::open(int unit, std::string_view path, OpenStatus status, Form form, int64_t record_length) {

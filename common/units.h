@@ -39,6 +39,9 @@ class UnitFile {
 
   // Text: one line without its line end (CR dropped). End at end of file (nothing read).
   IoStatus read_line(std::string& line);
+  // The same, keeping at most `max_chars` characters of the line (the rest of it is skipped), so
+  // that a damaged file without line ends cannot make a line grow without bound.
+  IoStatus read_line(std::string& line, size_t max_chars);
   void write_line(std::string_view line);
   // Several lines at once: `text` holds whole lines, each ending in '\n'.
   void write_text(std::string_view text);
@@ -93,6 +96,10 @@ class UnitTable {
   UnitFile& at(int unit);
 
   static bool exists(std::string_view path);
+  // Whether a file exists, and Unknown when the system cannot tell (a path component that cannot
+  // be searched, a loop of links and the like).
+  enum class Existence { Yes, No, Unknown };
+  static Existence probe(std::string_view path);
 
   // Shorthands for the sequential forms.
   IoStatus read_line(int unit, std::string& line) { return at(unit).read_line(line); }

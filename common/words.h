@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/io.h"
 
@@ -25,8 +26,19 @@ inline constexpr int kLocate = 0, kUpper = 1, kInteger = 2, kReal = 3;
 // leaves icol after its delimiter. ncode: 0 locate, 1 locate and upper-case, 2 integer into n,
 // 3 real into r. Conversion errors: iout < 0 silent (n = 0, r = 0, last character set to 'E');
 // otherwise the message goes to unit iout (> 0) or the console (0) and the run stops. `in` is the
-// unit named in that message (<= 0: keyboard).
+// unit named in that message (<= 0: keyboard). An empty buffer is first given one blank.
 void urword(const WordRules& rules, Io& io, std::string& line, int& icol, int& istart, int& istop, int ncode,
             int32_t& n, float& r, int iout, int in);
+
+// The word last found by urword: columns istart..istop of `line` (1-based, inclusive).
+inline std::string_view word_at(const std::string& line, int istart, int istop) {
+  if (istart < 1 || istop < istart || static_cast<size_t>(istop) > line.size()) return {};
+  return std::string_view(line).substr(static_cast<size_t>(istart - 1), static_cast<size_t>(istop - istart + 1));
+}
+
+// Number conversion of one word as urword does it (the word right-justified in a field of
+// `width` characters, blanks ignored, an all-blank word reads as 0). False on a conversion error.
+bool word_to_int(std::string_view word, int width, int32_t& n);
+bool word_to_real(std::string_view word, int width, float& r);
 
 }  // namespace common

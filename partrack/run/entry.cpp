@@ -1,13 +1,46 @@
-// partrack's program entry.
+// partrack's program entry: the start-up, then (as they are added) the sizing of the master work
+// array and the simulation driver. Every fatal stop unwinds to here and becomes the exit status.
 #include "partrack/run/entry.h"
 
+#include <exception>
+#include <new>
+#include <string>
+
 #include "common/stop.h"
+#include "common/units.h"
+#include "partrack/run/session.h"
+#include "partrack/run/startup.h"
 
 namespace partrack {
 
-int partrack_main(common::Console& con, std::string_view /*command_tail*/) {
-  con.line(" VELTRAK Version 4.00 (V4, Release 3, 7-2003)");
-  return common::kExitNormal;
+namespace {
+
+void run(Session& s) {
+  Startup st;
+  start_up(s, st);
+  // Steps 8 to 10 (sizing of the master work array, then the simulation driver) follow here.
+}
+
+}  // namespace
+
+int partrack_main(common::Console& con, std::string_view command_tail) {
+  common::UnitTable units(&con);
+  Session s{common::Io{con, units}, {}, {}, {}, std::string(command_tail)};
+  int code = common::kExitNormal;
+  try {
+    run(s);
+  } catch (const common::RunStopped& e) {
+    code = e.exit_code == common::kExitNormal ? common::kExitError : e.exit_code;
+  } catch (const std::bad_alloc&) {
+    con.line(" NOT ENOUGH MEMORY. STOP.");
+    code = common::kExitError;
+  } catch (const std::exception& e) {
+    con.line(std::string(" INTERNAL ERROR: ") + e.what() + ". STOP.");
+    code = common::kExitError;
+  }
+  units.close_all();
+  con.flush();
+  return code;
 }
 
 }  // namespace partrack

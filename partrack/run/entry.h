@@ -1,4 +1,5 @@
-// partrack's program entry: runs one whole job on the given console and returns the exit status.
+// partrack's program entry: runs one whole job on the given console and returns the exit status
+// (0 for a normal end, non-zero for every run that stopped on an error).
 #pragma once
 
 #include <string_view>

@@ -17,6 +17,7 @@ struct UnitRegistry {
   std::array<int32_t, kSlots> slot_unit{};  // 0 = not given; "BUDGET" and "HEAD(BINARY)" negative once read
   int32_t main_unit = 0;
   int32_t listing_unit = 97;
+  std::string listing_name;  // the listing file, once the name file has named it
   int32_t name_file_unit = 91;
   // Deferred files, in this order: CBF, LOCATIONS, TIME, ENDPOINT, PATHLINE, TIME-SERIES.
   std::array<std::string, 6> deferred_name{};

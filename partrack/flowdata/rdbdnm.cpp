@@ -1,0 +1,139 @@
+// rdbdnm: the header of the next budget term (with its compact-form extension, auxiliary names
+// and list length), the held header of a later time step, and the skipping of a term's data.
+#include <cstdlib>
+#include <string>
+
+#include "common/fortran_format.h"
+#include "common/stop.h"
+#include "partrack/flowdata/binary_read.h"
+#include "partrack/flowdata/budget.h"
+#include "partrack/flowdata/listing.h"
+
+namespace partrack {
+
+void budget_incomplete(common::Io& io, const BudgetReader& r) {
+  std::string line = " UNIT ";
+  fortran::put_i(line, r.unit, 3);
+  line += ": END OF FILE ON AQUIVEX BUDGET FILE.";
+  listing_line(io, r.iout, line);
+  listing_line(io, r.iout, "BUDGET DATA INCOMPLETE. STOP");
+  common::stop(common::kExitError);
+}
+
+namespace {
+
+bool read_header(common::UnitFile& f, BudgetReader& r) {
+  unsigned char b[36];
+  if (f.read_bytes(b, sizeof b) != common::IoStatus::Ok) return false;
+  r.kstp = le_i32(b);
+  r.kper = le_i32(b + 4);
+  r.text.assign(reinterpret_cast<const char*>(b + 8), 16);
+  r.ncol = le_i32(b + 24);
+  r.nrow = le_i32(b + 28);
+  r.nlay = le_i32(b + 32);
+  return true;
+}
+
+// A header field that cannot be right for any file: named, then the run stops.
+[[noreturn]] void bad_header_value(common::Io& io, const BudgetReader& r, std::string_view what, int64_t value) {
+  std::string line;
+  fortran::put_free(line, std::string_view("Budget term"));
+  fortran::put_free(line, std::string_view(r.text));
+  fortran::put_free(line, std::string_view("of period"));
+  fortran::put_free(line, static_cast<int64_t>(r.kper));
+  fortran::put_free(line, std::string_view("step"));
+  fortran::put_free(line, static_cast<int64_t>(r.kstp));
+  fortran::put_free(line, std::string_view("has an invalid"));
+  fortran::put_free(line, what);
+  fortran::put_free(line, value);
+  listing_line(io, r.iout, line);
+  budget_incomplete(io, r);
+}
+
+}  // namespace
+
+void rdbdnm(common::Io& io, BudgetReader& r, int32_t kper, int32_t kstp, int32_t nlay, int32_t nrow, int32_t ncol,
+            BudgetTerm& term) {
+  common::UnitFile& f = io.units.at(r.unit);
+  if (!r.held && !read_header(f, r)) {
+    term.name = kEndData;
+    return;
+  }
+  if (r.kper > kper || (r.kper == kper && r.kstp > kstp)) {
+    // A later time step: keep the header for the next call; its extension is read when it is used.
+    r.held = true;
+    term.name = kEndData;
+    return;
+  }
+  r.held = false;
+  if (r.ncol != ncol || r.nrow != nrow || std::llabs(static_cast<long long>(r.nlay)) != nlay) {
+    std::string line;
+    fortran::put_free(line, std::string_view("Budget file does not match the grid dimensions"));
+    fortran::put_free(line, static_cast<int64_t>(r.kstp));
+    fortran::put_free(line, static_cast<int64_t>(r.kper));
+    fortran::put_free(line, std::string_view(r.text));
+    fortran::put_free(line, static_cast<int64_t>(r.ncol));
+    fortran::put_free(line, static_cast<int64_t>(r.nrow));
+    fortran::put_free(line, static_cast<int64_t>(r.nlay));
+    listing_line(io, r.iout, line);
+    common::stop(common::kExitError);
+  }
+  term.method = 0;
+  term.nval = 1;
+  term.iface = 0;
+  term.nlist = 0;
+  r.aux_names.clear();
+  if (r.nlay < 0) {
+    // Compact form: method code, then three times that are not used.
+    unsigned char b[16];
+    if (f.read_bytes(b, sizeof b) != common::IoStatus::Ok) budget_incomplete(io, r);
+    term.method = le_i32(b);
+    if (term.method == 5) {
+      unsigned char v[4];
+      if (f.read_bytes(v, 4) != common::IoStatus::Ok) budget_incomplete(io, r);
+      term.nval = le_i32(v);
+      if (term.nval < 1) bad_header_value(io, r, "NVAL", term.nval);
+      // The names must fit in what is left of the file before any room is made for them.
+      const int64_t left = f.size_bytes() - f.position();
+      if ((static_cast<int64_t>(term.nval) - 1) * 16 > left) bad_header_value(io, r, "NVAL", term.nval);
+      char name[16];
+      for (int32_t n = 1; n < term.nval; ++n) {
+        if (f.read_bytes(name, 16) != common::IoStatus::Ok) budget_incomplete(io, r);
+        r.aux_names.emplace_back(name, 16);
+        // The value names IFACE when its name, without blanks around it, is that word.
+        std::string_view s(r.aux_names.back());
+        while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
+        if (s == "IFACE") term.iface = n + 1;
+      }
+    }
+    if (term.method == 2 || term.method == 5) {
+      unsigned char v[4];
+      if (f.read_bytes(v, 4) != common::IoStatus::Ok) budget_incomplete(io, r);
+      term.nlist = le_i32(v);
+      if (term.nlist < 0) bad_header_value(io, r, "NLIST", term.nlist);
+    }
+  }
+  if (r.kper < kper || (r.kper == kper && r.kstp < kstp)) {
+    term.name = kEarlyData;
+  } else {
+    term.name = r.text;
+  }
+}
+
+void skip_term_data(common::Io& io, BudgetReader& r, const BudgetTerm& term, int32_t ncol, int32_t nrow,
+                    int32_t nlay) {
+  const int64_t layer = static_cast<int64_t>(ncol) * nrow;
+  int64_t n;
+  switch (term.method) {
+    case 0:
+    case 1: n = layer * nlay * 4; break;
+    case 2:
+    case 5: n = static_cast<int64_t>(term.nlist) * (4 + 4 * static_cast<int64_t>(term.nval)); break;
+    case 4: n = layer * 4; break;
+    default: n = layer * 8; break;  // method 3 and every other code
+  }
+  if (io.units.at(r.unit).skip_bytes(n) != common::IoStatus::Ok) budget_incomplete(io, r);
+}
+
+}  // namespace partrack

@@ -1,0 +1,51 @@
+// partrack's start-up, steps 1 to 7: defaults, the search-path file, kis, the batch and silent
+// flags, the file-type slots, the name file and the units of the deferred files.
+#include "partrack/run/startup.h"
+
+#include "partrack/prompt/help.h"
+#include "partrack/prompt/prompt.h"
+#include "partrack/run/command_line.h"
+#include "partrack/run/defaults.h"
+#include "partrack/run/files.h"
+
+namespace partrack {
+
+void start_up(Session& s, Startup& st) {
+  // 1. Defaults.
+  UnitRegistry& reg = s.registry;
+  reg = UnitRegistry{};
+  st.banner.assign(kBanner);
+  st.banner.resize(kBannerLength, ' ');
+
+  // 2. Where the help files are.
+  std::string path;
+  read_search_path(s.io, kSearchUnit, path);
+  std::string_view prefix = trimmed(path);
+  st.help_path = std::string(prefix) + std::string(kHelpFile);
+  st.short_help_path = std::string(prefix) + std::string(kShortHelpFile);
+
+  // 3. The source of answers.
+  std::string rsp(kResponseFile);
+  const std::string banners[1] = {st.banner};
+  kis(s, kRecordUnit, kReplayUnit, kHelpUnit, kShortHelpUnit, kListingUnit, rsp, st.help_path, st.short_help_path,
+      banners, st.banner);
+  s.response.name = rsp;
+
+  // 4. Batch and silent flags.
+  reg.batch = 1 - s.prompt[1];
+  reg.silent = s.prompt[6];
+
+  // 5. The file-type slots are the registry's defaults; no unit is given yet.
+  reg.slot_unit.fill(0);
+
+  // 6. The name file.
+  files(s, st.banner);
+
+  // 7. Deferred files take the units that the name file gave them.
+  for (size_t d = 0; d < reg.deferred_unit.size(); ++d) {
+    int32_t u = reg.slot_unit[11 + d];
+    if (u != 0) reg.deferred_unit[d] = u;
+  }
+}
+
+}  // namespace partrack

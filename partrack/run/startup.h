@@ -1,0 +1,20 @@
+// partrack's start-up: defaults, the search path, the source of answers, the name file and the
+// units of the deferred files. What it settles is kept in the Session and in Startup.
+#pragma once
+
+#include <string>
+
+#include "partrack/run/session.h"
+
+namespace partrack {
+
+struct Startup {
+  std::string banner;           // the 80-character banner field
+  std::string help_path;        // help file, with the search-path prefix
+  std::string short_help_path;  // short-help file, with the search-path prefix
+};
+
+// Start-up steps 1 to 7; the registry of `s` is complete afterwards.
+void start_up(Session& s, Startup& st);
+
+}  // namespace partrack
