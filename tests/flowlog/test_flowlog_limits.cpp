@@ -208,7 +208,7 @@ TEST(FlowlogLimits, LargeTablesGrowAndLongRowsContinueOnTheNextLine) {
   write_file(d / "dis.txt", "1 2000 1\nx\nCONSTANT 1.0\nCONSTANT 1.0\n");
   write_file(d / "k.txt", "2000*1\n");
   write_file(d / "measured.txt", "MULTIPLY 1\nTIME 501\n2098.5\n");
-  RunResult r = run_flowlog(d, "results.txt\n1\n0\nbudget.cbc\nmeasured.txt\nsim.txt\ndis.txt\n100\n\n\n");
+  RunResult r = run_flowlog(d, "results.txt\n1\n0\nbudget.cbc\nmeasured.txt\nsim.txt\ndis.txt\n100\nk.txt\n\n");
   ASSERT_EQ(r.exit_code, 0) << r.out;
   std::vector<std::string> lines = read_lines(d / "results.txt");
   ASSERT_EQ(lines.size(), 4000u);
