@@ -61,7 +61,7 @@ void check_unit_open(Io& io, int32_t iout, int32_t unit, std::string_view name) 
 [[noreturn]] void fixed_form_error(const ArrayInputRules& rules, Io& io, int32_t iout, const ArrayControl& ctl,
                                    std::string_view name, int32_t layer) {
   std::string msg = " ERROR READING ARRAY CONTROL RECORD FOR ";
-  msg += name;
+  msg += array_name24(name);
   if (layer > 0) {
     msg += " FOR LAYER";
     fortran::put_i(msg, layer, 4);

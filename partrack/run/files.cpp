@@ -160,19 +160,23 @@ void files(Session& s, std::string_view banner) {
       int64_t unit = unit_and_name(s, line, icol, fname, lunit);
       auto to_listing = [&](std::string_view l) { out.write_line(l); };
       if (reserved(unit)) bad_unit(to_listing, original, unit, kReservedWhy);
-      // Unit 0 means "no file" to every later reader, and one unit cannot hold two files: either
-      // would lose a file of the run without a word.
-      if (unit == 0 || unit > INT32_MAX) bad_unit(to_listing, original, unit, kInvalidWhy);
-      if (unit == lunit || std::find(used.begin(), used.end(), unit) != used.end())
-        bad_unit(to_listing, original, unit, kTakenWhy);
-      used.push_back(unit);
+      // A file opened now on unit 0 would count as "not given" for every later reader, and one
+      // unit cannot hold two files: either would lose a file of the run without a word. (A
+      // deferred file given unit 0 keeps its default unit.)
+      const bool deferred = slot + 1 >= kFirstDeferredSlot;
+      if (unit > INT32_MAX || (unit == 0 && !deferred)) bad_unit(to_listing, original, unit, kInvalidWhy);
+      if (unit != 0) {
+        if (unit == lunit || std::find(used.begin(), used.end(), unit) != used.end())
+          bad_unit(to_listing, original, unit, kTakenWhy);
+        used.push_back(unit);
+      }
       int32_t u = static_cast<int32_t>(unit);
       if (type == "MAIN") reg.main_unit = u;
       const bool binary = type == "BUDGET" || type == "HEAD(BINARY)";
       if (binary) u = -u;
       if (slot >= 0) reg.slot_unit[static_cast<size_t>(slot)] = u;
       std::string msg = " FILE UNIT NUMBER ";
-      if (slot + 1 >= kFirstDeferredSlot) {
+      if (deferred) {
         reg.deferred_name[static_cast<size_t>(slot + 1 - kFirstDeferredSlot)] = fname;
         fortran::put_i(msg, u, 3);
         msg += " WILL BE CONNECTED TO <";

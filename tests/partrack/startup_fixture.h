@@ -1,0 +1,68 @@
+// Fixtures of partrack's start-up: a working folder with a name file, the files it names and a
+// response file, and the run of the real program in that folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+namespace startuptest {
+
+namespace fs = std::filesystem;
+
+inline const std::string kBanner = "VELTRAK Version 4.00 (V4, Release 3, 7-2003)";
+// The banner as the listing file holds it: an 80-character field.
+inline std::string banner_field() { return kBanner + std::string(80 - kBanner.size(), ' '); }
+
+// A name file naming every kind of entry, with the files of the types opened at start-up.
+inline void write_model(const testsupport::TempDir& d) {
+  testsupport::write_file(d / "model.nam",
+                          "@ name file of the test\n"
+                          "LIST 97 out.lst\n"
+                          "DIS 10 model.dis\n"
+                          "budget -20 model.cbc\n"
+                          "\n"
+                          "Head(Binary) 30 model.hds\n"
+                          "MAIN,40,Main.Dat\n"
+                          "@DIS 11 skipped.dis\n"
+                          "CBF 50 model.cbf\n"
+                          "ENDPOINT -51 run.end\n"
+                          "data 60 'extra file.txt'\n"
+                          "WELLS 12 x.wel\n"
+                          "LIST 13 other.lst\n");
+  for (const char* f : {"model.dis", "model.cbc", "model.hds", "Main.Dat", "extra file.txt"})
+    testsupport::write_file(d / f, "x\n");
+}
+
+inline std::vector<std::string> model_listing() {
+  return {banner_field(),
+          "",
+          " FILE UNIT NUMBER  10 HAS BEEN CONNECTED TO <model.dis>",
+          " FILE UNIT NUMBER -20 HAS BEEN CONNECTED TO <model.cbc>",
+          " FILE UNIT NUMBER -30 HAS BEEN CONNECTED TO <model.hds>",
+          " FILE UNIT NUMBER  40 HAS BEEN CONNECTED TO <Main.Dat>",
+          " FILE UNIT NUMBER  50 WILL BE CONNECTED TO <model.cbf>",
+          " FILE UNIT NUMBER  51 WILL BE CONNECTED TO <run.end>",
+          " FILE UNIT NUMBER  60 HAS BEEN CONNECTED TO <extra file.txt>",
+          " SKIPPING UNRECOGNIZED FILE TYPE: WELLS",
+          " SKIPPING UNRECOGNIZED FILE TYPE: LIST",
+          ""};
+}
+
+// A batch response file answering the name-file question with `name`.
+inline std::string batch_rsp(const std::string& name, const std::string& words = "BATCH") {
+  return "@[" + kBanner + " " + words + "]\n* ENTER THE NAME FILE:\n@RESPONSE: HELP LABEL = 4.2.1\n" + name + "\n";
+}
+
+inline testsupport::RunResult run(const testsupport::TempDir& d, const std::vector<std::string>& args,
+                                  const std::string& input = {}) {
+  return testsupport::run_program(testsupport::partrack_exe(), args, d.path(), input, 20);
+}
+
+// Lets the run find the shipped help files.
+inline void write_search_path(const testsupport::TempDir& d) {
+  testsupport::write_file(d / "vtsearch", (testsupport::binary_dir() / "partrack").string() + "/\n");
+}
+
+}  // namespace startuptest

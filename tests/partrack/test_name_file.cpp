@@ -1,0 +1,154 @@
+// The name-file reader end to end: the listing file, its default name, entry rules, the
+// reserved-unit block, missing files in batch and typed runs, and damaged name files.
+#include "tests/partrack/startup_fixture.h"
+
+namespace {
+
+using namespace startuptest;
+using testsupport::read_file;
+using testsupport::read_lines;
+using testsupport::TempDir;
+using testsupport::write_file;
+
+testsupport::RunResult batch(const TempDir& d, const std::string& name_file_text) {
+  write_file(d / "n.nam", name_file_text);
+  write_file(d / "run.rsp", batch_rsp("n.nam"));
+  return run(d, {"run.rsp"});
+}
+
+TEST(NameFile, WithoutListTheListingIsSummaryAndTheFirstLineIsAnEntry) {
+  TempDir d;
+  write_file(d / "a.dis", "x");
+  auto r = batch(d, "dis 10 a.dis\nlocations 0 start.dat\nTIME-SERIES 70 ts.out\n");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(read_lines(d / "summary.pth"),
+            (std::vector<std::string>{banner_field(), "", " FILE UNIT NUMBER  10 HAS BEEN CONNECTED TO <a.dis>",
+                                      " FILE UNIT NUMBER   0 WILL BE CONNECTED TO <start.dat>",
+                                      " FILE UNIT NUMBER  70 WILL BE CONNECTED TO <ts.out>", ""}));
+}
+
+TEST(NameFile, ReservedUnitGivesTheMessageBlockAndStops) {
+  TempDir d;
+  write_file(d / "a.dis", "x");
+  auto r = batch(d, "LIST 97 out.lst\nDIS 10 a.dis\nmain -93 main.dat\nHEAD 11 never.opened\n");
+  EXPECT_NE(r.exit_code, 0);
+  std::string line = " main -93 main.dat";
+  line.resize(81, ' ');
+  EXPECT_EQ(read_lines(d / "out.lst"),
+            (std::vector<std::string>{
+                banner_field(), "", " FILE UNIT NUMBER  10 HAS BEEN CONNECTED TO <a.dis>",
+                " ERROR IN NAME & UNIT NUMBER FILE ON LINE:", line,
+                " UNIT NUMBER  93 IS RESERVED. PICK ANOTHER NUMBER.", "",
+                " VELTRAK RESERVES THE FOLLOWING UNIT NUMBERS:",
+                "  91  92  93  94  95  96  97  98  99  90  85  86  87  88  89"}));
+}
+
+TEST(NameFile, UnitsThatWouldLoseAFileAreRefused) {
+  struct Case {
+    const char* text;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"LIST 97 out.lst\nDIS 10 a.dis\nMAIN 10 a.dis\n", " UNIT NUMBER  10 IS ALREADY IN USE. PICK ANOTHER NUMBER."},
+      {"LIST 97 out.lst\nDIS 10 a.dis\nCBF -10 x.cbf\n", " UNIT NUMBER  10 IS ALREADY IN USE. PICK ANOTHER NUMBER."},
+      {"LIST 33 out.lst\nDIS 33 a.dis\n", " UNIT NUMBER  33 IS ALREADY IN USE. PICK ANOTHER NUMBER."},
+      {"LIST 97 out.lst\nDIS 0 a.dis\n", " UNIT NUMBER   0 IS NOT A VALID UNIT NUMBER."},
+      {"LIST 97 out.lst\nDIS\n", " UNIT NUMBER   0 IS NOT A VALID UNIT NUMBER."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TempDir d;
+    write_file(d / "a.dis", "x");
+    auto r = batch(d, c.text);
+    EXPECT_NE(r.exit_code, 0);
+    auto lines = read_lines(d / "out.lst");
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[lines.size() - 4], c.why);
+  }
+}
+
+TEST(NameFile, ListOnAReservedUnitOtherThan97IsRefusedOnTheConsole) {
+  TempDir d;
+  auto r = batch(d, "LIST 91 out.lst\n");
+  EXPECT_NE(r.exit_code, 0);
+  EXPECT_NE(r.out.find(" UNIT NUMBER  91 IS RESERVED. PICK ANOTHER NUMBER.\n"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(d / "out.lst"));
+}
+
+TEST(NameFile, MissingFileInBatchIsReportedInTheListingAndStops) {
+  TempDir d;
+  auto r = batch(d, "LIST 97 out.lst\nHEAD(BINARY) 30 gone.hds\n");
+  EXPECT_NE(r.exit_code, 0);
+  EXPECT_EQ(read_lines(d / "out.lst"), (std::vector<std::string>{banner_field(), "", " FILE DOES NOT EXIST:", " gone.hds"}));
+  // The name file itself missing: no listing file exists yet, so the console says it.
+  TempDir e;
+  write_file(e / "run.rsp", batch_rsp("absent.nam"));
+  r = run(e, {"run.rsp"});
+  EXPECT_NE(r.exit_code, 0);
+  EXPECT_EQ(r.out, " " + kBanner + "\n FILE DOES NOT EXIST:\n absent.nam\n");
+}
+
+TEST(NameFile, TypedRunAsksAgainForAMissingFile) {
+  TempDir d;
+  write_file(d / "b.cbc", "x");
+  write_file(d / "n.nam", "LIST 97 out.lst\nBUDGET 20 a.cbc\n");
+  auto r = run(d, {"i"}, "n.nam\nb.cbc\n");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(read_lines(d / "out.lst"),
+            (std::vector<std::string>{banner_field(), "", " FILE UNIT NUMBER -20 HAS BEEN CONNECTED TO <b.cbc>", ""}));
+  // An empty answer ends the run.
+  r = run(d, {"i"}, "n.nam\n\n");
+  EXPECT_NE(r.exit_code, 0);
+  EXPECT_NE(r.out.find(" THE FOLLOWING FILE DOES NOT EXIST:\n a.cbc\n"), std::string::npos) << r.out;
+}
+
+TEST(NameFile, WithoutSignificantLinesNoListingIsWritten) {
+  for (const char* text : {"", "\n   \n@ only a remark\n", "@LIST 97 out.lst\n"}) {
+    SCOPED_TRACE(text);
+    TempDir d;
+    auto r = batch(d, text);
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_FALSE(fs::exists(d / "summary.pth"));
+    EXPECT_FALSE(fs::exists(d / "out.lst"));
+  }
+}
+
+TEST(NameFile, DamagedNameFilesNeverCrash) {
+  std::string binary;
+  for (int k = 0; k < 5000; ++k) binary.push_back(static_cast<char>((k * 37 + 11) % 256));
+  struct Case {
+    const char* name;
+    std::string text;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"binary garbage", binary, true},
+      {"a long line without an end", "DIS 10 " + std::string(3'000'000, 'a'), false},
+      {"a truncated last line", "LIST 97 out.lst\nDIS 1", false},
+      {"a unit that is not a number", "LIST 97 out.lst\nDIS ten a.dis\n", false},
+      {"a unit beyond the integers", "LIST 97 out.lst\nDIS 99999999999 a.dis\n", false},
+      {"a unit of the lowest integer", "LIST 97 out.lst\nDIS -2147483648 a.dis\n", false},
+      {"a listing unit that is not a number", "LIST x out.lst\n", false},
+      {"NUL bytes", std::string("LIST 97 out.lst\nDIS\0 10 a.dis\n", 29), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir d;
+    auto r = batch(d, c.text);
+    EXPECT_LT(r.exit_code, 128) << "killed by a signal";
+    if (c.ok) {
+      EXPECT_EQ(r.exit_code, 0) << r.out;
+    } else {
+      EXPECT_NE(r.exit_code, 0) << r.out;
+    }
+    EXPECT_EQ(r.err, "");
+  }
+  // The conversion message names the unit of the name file and the line.
+  TempDir d;
+  batch(d, "LIST 97 out.lst\nDIS ten a.dis\n");
+  auto lines = read_lines(d / "out.lst");
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[lines.size() - 2], " FILE UNIT  91 : ERROR CONVERTING \"ten\" TO AN INTEGER IN LINE:");
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+// Time steps of the stress-period table: step lengths, cumulative step numbers, the conversion
+// between simulation time and (period, step, fraction) both ways, and the time points.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "partrack/tracking/getreq.h"
+#include "partrack/tracking/time_steps.h"
+#include "tests/support/dis_fixture.h"
+
+namespace {
+
+using namespace partrack;
+
+// The recorded transient model: a steady period of length 1, then two periods of 100 in four
+// steps growing by 1.2.
+TimeStepTable transient_table(float tstart = 0.0f) {
+  TimeStepTable t;
+  t.NPER = 3;
+  t.PERIODLEN = {1.0f, 100.0f, 100.0f};
+  t.NSTEP = {1, 4, 4};
+  t.TSMULT = {1.0f, 1.2f, 1.2f};
+  t.ISSFLG = {1, 0, 0};
+  t.TSTART = tstart;
+  return t;
+}
+
+TEST(Stpsiz, GeometricAndEqualSteps) {
+  EXPECT_FLOAT_EQ(stpsiz(364.0f, 1, 3, 1.2f), 100.0f);
+  EXPECT_FLOAT_EQ(stpsiz(364.0f, 2, 3, 1.2f), 120.0f);
+  EXPECT_FLOAT_EQ(stpsiz(364.0f, 3, 3, 1.2f), 144.0f);
+  for (int s = 1; s <= 4; ++s) EXPECT_EQ(stpsiz(100.0f, s, 4, 1.0f), 25.0f);
+  // The recorded model's step lengths, and the steps add up to the period.
+  const float expected[] = {18.6289f, 22.3547f, 26.8256f, 32.1908f};
+  float sum = 0.0f;
+  for (int s = 1; s <= 4; ++s) {
+    EXPECT_NEAR(stpsiz(100.0f, s, 4, 1.2f), expected[s - 1], 1e-4f);
+    sum += stpsiz(100.0f, s, 4, 1.2f);
+  }
+  EXPECT_NEAR(sum, 100.0f, 1e-4f);
+}
+
+TEST(Getps, FindsTheStepAndFraction) {
+  const TimeStepTable t = transient_table();
+  const float end21 = 1.0f + stpsiz(100.0f, 1, 4, 1.2f);
+  float end34 = 0.0f;  // the end of the last step as the steps add up in single precision
+  for (int32_t n = 0; n < 3; ++n)
+    for (int32_t s = 1; s <= t.NSTEP[n]; ++s) end34 += stpsiz(t.PERIODLEN[n], s, t.NSTEP[n], t.TSMULT[n]);
+  struct Case {
+    float time;
+    int32_t kper, kstp;
+    float fraction;
+  };
+  const Case cases[] = {
+      {0.0f, 1, 1, 0.0f},       // TSTART: first step, fraction 0
+      {0.5f, 1, 1, 0.5f},
+      {1.0f, 1, 1, 1.0f},       // a step end belongs to that step
+      {end21, 2, 1, 1.0f},
+      {end34, 3, 4, 1.0f},      // the end of the simulation
+      {200.0f, 3, 4, 1.0f - 1.0f / 32.1908f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.time);
+    float time = c.time;
+    int32_t kper = 0, kstp = 0, ierr = -1;
+    getps(t, time, kper, kstp, ierr);
+    EXPECT_EQ(ierr, kTimeOk);
+    EXPECT_EQ(kper, c.kper);
+    EXPECT_EQ(kstp, c.kstp);
+    EXPECT_NEAR(time, c.fraction, 1e-5f);
+  }
+}
+
+TEST(Getps, ReportsTimesOutsideTheSimulation) {
+  const TimeStepTable t = transient_table(10.0f);
+  float time = 9.5f;
+  int32_t kper = -7, kstp = -7, ierr = 0;
+  getps(t, time, kper, kstp, ierr);
+  EXPECT_EQ(ierr, kTimeBefore);
+  EXPECT_EQ(time, 9.5f);  // unchanged
+  time = 10.0f;
+  getps(t, time, kper, kstp, ierr);
+  EXPECT_EQ(ierr, kTimeOk);
+  EXPECT_EQ(kper, 1);
+  EXPECT_EQ(kstp, 1);
+  EXPECT_EQ(time, 0.0f);
+  time = 211.5f;
+  getps(t, time, kper, kstp, ierr);
+  EXPECT_EQ(ierr, kTimeAfter);
+}
+
+TEST(Getps, ZeroLengthSteadyPeriodHoldsOnlyItsEnd) {
+  TimeStepTable t;
+  t.NPER = 2;
+  t.PERIODLEN = {0.0f, 10.0f};
+  t.NSTEP = {1, 2};
+  t.TSMULT = {1.0f, 1.0f};
+  float time = 0.0f;
+  int32_t kper = 0, kstp = 0, ierr = 0;
+  getps(t, time, kper, kstp, ierr);
+  EXPECT_EQ(ierr, kTimeOk);
+  EXPECT_EQ(kper, 1);
+  EXPECT_EQ(time, 1.0f);  // not a 0/0
+  time = 7.5f;
+  getps(t, time, kper, kstp, ierr);
+  EXPECT_EQ(kper, 2);
+  EXPECT_EQ(kstp, 2);
+  EXPECT_FLOAT_EQ(time, 0.5f);
+}
+
+TEST(GetpsGetabt, RoundTripOverATableOfTimes) {
+  for (float tstart : {0.0f, 25.0f}) {
+    const TimeStepTable t = transient_table(tstart);
+    const float rel[] = {0.0f, 0.25f, 1.0f, 1.5f, 19.6289f, 50.0f, 101.0f, 101.0001f, 150.0f, 199.9f, 201.0f};
+    for (float r : rel) {
+      const float time0 = tstart + r;
+      SCOPED_TRACE(time0);
+      float f = time0;
+      int32_t kper = 0, kstp = 0, ierr = 0;
+      getps(t, f, kper, kstp, ierr);
+      ASSERT_EQ(ierr, kTimeOk);
+      float back = -1.0f;
+      getabt(t, f, back, kper, kstp, ierr);
+      ASSERT_EQ(ierr, kTimeOk);
+      EXPECT_NEAR(back, time0, 2e-5f * std::max(1.0f, time0));
+    }
+  }
+}
+
+TEST(Getabt, StepStartAndEnd) {
+  const TimeStepTable t = transient_table();
+  float time = 0.0f;
+  int32_t ierr = -1;
+  getabt(t, 0.0f, time, 1, 1, ierr);
+  EXPECT_EQ(ierr, kTimeOk);
+  EXPECT_EQ(time, 0.0f);
+  getabt(t, 1.0f, time, 1, 1, ierr);
+  EXPECT_EQ(time, 1.0f);
+  getabt(t, 0.0f, time, 2, 1, ierr);
+  EXPECT_EQ(time, 1.0f);  // the start of a step is the end of the one before
+  getabt(t, 1.0f, time, 3, 4, ierr);
+  EXPECT_NEAR(time, 201.0f, 1e-4f);
+}
+
+TEST(Getabt, RefusesInvalidInput) {
+  const TimeStepTable t = transient_table();
+  struct Case {
+    float fraction;
+    int32_t kper, kstp;
+  };
+  const Case cases[] = {{-0.1f, 1, 1}, {1.1f, 1, 1}, {0.5f, 4, 1}, {0.5f, 2, 5}, {0.5f, 0, 1}, {0.5f, 1, 0}};
+  for (const Case& c : cases) {
+    float time = 42.0f;
+    int32_t ierr = 0;
+    getabt(t, c.fraction, time, c.kper, c.kstp, ierr);
+    EXPECT_EQ(ierr, kTimeBefore) << c.fraction << ' ' << c.kper << ' ' << c.kstp;
+    EXPECT_EQ(time, 42.0f);
+  }
+}
+
+TEST(Getstp, CumulativeStepNumbers) {
+  testsupport::UnitHarness h;
+  const TimeStepTable t = transient_table();
+  EXPECT_EQ(getstp(h.io, 1, 1, t, 0), 1);
+  EXPECT_EQ(getstp(h.io, 2, 3, t, 0), 4);
+  EXPECT_EQ(getstp(h.io, 3, 4, t, 0), 9);
+  EXPECT_EQ(getstp(h.io, 0, 5, t, 0), 0);
+  EXPECT_EQ(h.con.out(), "");
+}
+
+TEST(Getstp, OutOfRangeStopsTheRun) {
+  const int32_t cases[][2] = {{4, 1}, {2, 5}, {1, 2}};
+  for (const auto& c : cases) {
+    testsupport::UnitHarness h;
+    h.open_new(97, "summary.pth");
+    const TimeStepTable t = transient_table();
+    EXPECT_NE(h.exit_code([&] { getstp(h.io, c[0], c[1], t, 97); }), 0);
+    const char* msg = " ERROR COMPUTING TIME STEP NUMBER IN ROUTINE <GETSTP>. STOP.";
+    EXPECT_EQ(h.con.out(), std::string(msg) + "\n");
+    EXPECT_EQ(h.lines("summary.pth"), std::vector<std::string>{msg});
+  }
+}
+
+TEST(Getreq, ConstantInterval) {
+  testsupport::UnitHarness h;
+  int32_t active = 1;
+  float tp = 0.0f;
+  getreq(h.io, active, 0, 2, 1, 5.0f, 1.0f, tp, 0);
+  EXPECT_EQ(tp, 5.0f);
+  getreq(h.io, active, 0, 2, 2, 5.0f, 1.0f, tp, 0);
+  EXPECT_EQ(tp, 10.0f);
+  getreq(h.io, active, 0, 2, 3, 5.0f, 1.0f, tp, 0);
+  EXPECT_EQ(tp, 1.0E+29f);
+  EXPECT_EQ(active, 0);
+  getreq(h.io, active, 0, 2, 1, 5.0f, 1.0f, tp, 0);
+  EXPECT_EQ(tp, 1.0E+29f);
+}
+
+TEST(Getreq, ValuesFromTheTimePointFile) {
+  testsupport::UnitHarness h;
+  // The driver has read the first record (count and factor); getreq reads one point per line and
+  // uses only the first value of it.
+  h.open_text(98, "times.dat", "2.5 ignored, words\n4\n");
+  int32_t active = 1;
+  float tp = 0.0f;
+  getreq(h.io, active, 1, 3, 1, 0.0f, 10.0f, tp, 98);
+  EXPECT_EQ(tp, 25.0f);
+  getreq(h.io, active, 1, 3, 2, 0.0f, 10.0f, tp, 98);
+  EXPECT_EQ(tp, 40.0f);
+  // The file promised three points but holds two.
+  EXPECT_NE(h.exit_code([&] { getreq(h.io, active, 1, 3, 3, 0.0f, 10.0f, tp, 98); }), 0);
+  EXPECT_NE(h.con.out().find("END OF FILE"), std::string::npos) << h.con.out();
+  EXPECT_NE(h.con.out().find("times.dat"), std::string::npos);
+}
+
+}  // namespace
