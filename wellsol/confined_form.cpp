@@ -1,0 +1,57 @@
+// Laplace-domain drawdown of the confined partially penetrating solution (Sy < 1e-6): the
+// fully penetrating part plus the n*pi series for partial penetration, terms n = 1..NMAX-1.
+#include <cmath>
+
+#include "wellsol/bessel.h"
+#include "wellsol/series_limits.h"
+#include "wellsol/unconfined.h"
+
+namespace wellsol {
+
+double confined_transform(const UnconfinedWell& w, double p, bool& hit_limit) {
+  const double sp = std::sqrt(p);
+  const double x1 = cap_argument(sp), x2 = cap_argument(w.rD * sp);
+  const double screen = w.lD - w.dD;
+  const double k1x1 = x1 * bessel_k1(x1);
+  const double A0 = screen * bessel_k0(x1) / k1x1;
+  const double B0 = screen * bessel_k0(x2) / k1x1;
+
+  // The series is needed for a partially penetrating pumped well. At a fully penetrating
+  // observation well its observation sum vanishes (the screen averages cos(n*pi*z) to 0), but
+  // the pumped-well sum still enters the wellbore-storage factor, so it is always summed.
+  double Sp = 0.0, So = 0.0;
+  if (!w.fully_penetrating) {
+    const bool observe = !w.pumped_well && w.type != ObservationType::full;
+    const double zspan = w.zD2 - w.zD1;
+    bool stopped = false;
+    for (int n = 1; n <= NMAX - 1; ++n) {
+      const double e = n * 3.141592653589793;
+      const double xn = cap_argument(std::sqrt(p + w.beta_w * e * e));
+      const double Dn = std::sin((1.0 - w.dD) * e) - std::sin((1.0 - w.lD) * e);
+      const double den = 0.5 * xn * bessel_k1(xn) * e;
+      const double dSp = Dn * Dn * bessel_k0(xn) / (screen * e) / den;
+      Sp += dSp;
+      double dSo = 0.0;
+      if (observe) {
+        const double Z = w.type == ObservationType::partial ? (std::sin(e * w.zD2) - std::sin(e * w.zD1)) / (zspan * e)
+                                                            : std::cos(e * w.zDm);
+        dSo = bessel_k0(cap_argument(xn * w.rD)) * Dn * Z / den;
+        So += dSo;
+      }
+      if (n >= kSeriesCheckStart && std::fabs(dSp) < series_tolerance * std::fabs(Sp) &&
+          (!observe || std::fabs(dSo) < series_tolerance * std::fabs(So))) {
+        stopped = true;
+        break;
+      }
+    }
+    if (!stopped) hit_limit = true;
+  }
+
+  const double E = A0 + Sp + w.skin;
+  const double G = 1.0 + p * w.WDF * E;
+  if (w.pumped_well) return E / (p * G);
+  const double F = (B0 + So) / (p * G);
+  return w.delayed ? F / (1.0 + p * w.WDP) : F;
+}
+
+}  // namespace wellsol
