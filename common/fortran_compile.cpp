@@ -155,6 +155,7 @@ class Compiler {
     b.rep = rep;
     size_t begin = add(b);
     list(depth + 1);
+    if (f_.items.size() == begin + 1) fail("empty group");
     Item e{Op::GroupEnd};
     size_t end = add(e);
     f_.items[begin].link = static_cast<uint32_t>(end);

@@ -1,20 +1,17 @@
 // The output edit descriptors, one field at a time: Iw[.m], Fw.d, Ew.d[Ee] / Dw.d with a scale
-// factor, Gw.d, Aw, nX, and free-format values. Digits come from std::to_chars, which rounds the
-// exact binary value to nearest (ties to even), the rounding gfortran applies by default.
+// factor, Gw.d, Aw, nX, and free-format values. Digits are the exact binary value rounded to
+// nearest with ties to even (fortran_digits), the rounding gfortran applies by default.
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
+#include "common/fortran_digits.h"
 #include "common/fortran_fields.h"
 #include "common/fortran_format.h"
 
 namespace fortran {
 
 namespace {
-
-// Room for any double in fixed form with up to kMaxDecimals decimals (309 integer digits).
-constexpr int kMaxDecimals = 700;
-constexpr int kBuf = 1100;
 
 inline void stars(std::string& out, int w) { out.append(static_cast<size_t>(w > 0 ? w : 1), '*'); }
 
@@ -53,20 +50,6 @@ void put_infnan(std::string& out, double v, int w, bool plus) {
   right(out, b, n, nb);
 }
 
-// Decimal digits of a non-negative value rounded to `sig` significant digits (sig >= 1):
-// writes the digits to `dig` and returns the decimal exponent x (value ~ d.ddd * 10^x).
-int sig_digits(double a, int sig, char* dig) {
-  char b[64 + kMaxDecimals];
-  auto r = std::to_chars(b, b + sizeof b, a, std::chars_format::scientific, sig - 1);
-  const char* p = b;
-  int n = 0;
-  for (; p < r.ptr && *p != 'e'; ++p)
-    if (*p != '.') dig[n++] = *p;
-  int x = 0;
-  std::from_chars(p + 1 + (p[1] == '+'), r.ptr, x);
-  return x;
-}
-
 inline size_t put_exponent_digits(char* b, int expo, int ndig) {
   unsigned u = static_cast<unsigned>(expo < 0 ? -expo : expo);
   for (int k = ndig - 1; k >= 0; --k) {
@@ -90,13 +73,16 @@ void put_i_field(std::string& out, int64_t v, int w, int m, bool plus) {
     stars(out, w);
     return;
   }
-  if (w > 0 && static_cast<size_t>(w) > total) out.append(static_cast<size_t>(w) - total, ' ');
+  const size_t width = w > 0 ? static_cast<size_t>(w) : total;
+  const size_t base = out.size();
+  out.append(width, ' ');
+  char* p = out.data() + base + width - total;
   if (neg)
-    out.push_back('-');
+    *p++ = '-';
   else if (plus)
-    out.push_back('+');
-  if (ndig > nd) out.append(ndig - nd, '0');
-  out.append(dig, nd);
+    *p++ = '+';
+  for (size_t k = nd; k < ndig; ++k) *p++ = '0';
+  std::memcpy(p, dig, nd);
 }
 
 void put_f_field(std::string& out, double v, int w, int d, int scale, bool plus) {
@@ -110,25 +96,20 @@ void put_f_field(std::string& out, double v, int w, int d, int scale, bool plus)
   }
   const bool neg = std::signbit(v);
   const double a = std::fabs(v);
-  char b[kBuf];
   const int p = d + scale;
-  std::to_chars_result r;
+  char digits[kDigitBuffer];
+  int nd = 0;
   if (p >= 0) {
-    r = std::to_chars(b, b + kBuf, a, std::chars_format::fixed, p);
+    nd = fixed_digits(a, p, digits);
   } else {
     // A negative scale beyond the decimals: rounded after scaling (not exact; never used).
-    r = std::to_chars(b, b + kBuf, a * std::pow(10.0, scale), std::chars_format::fixed, d);
+    nd = fixed_digits(a * std::pow(10.0, scale), d, digits);
   }
-  // b holds "III[.FFF]"; with the scale applied the integer part is the first len(I)+k digits.
-  const char* dot = static_cast<const char*>(std::memchr(b, '.', static_cast<size_t>(r.ptr - b)));
-  const int ilen = static_cast<int>((dot ? dot : r.ptr) - b);
-  char digits[kBuf];
-  int nd = 0;
-  for (const char* q = b; q < r.ptr; ++q)
-    if (*q != '.') digits[nd++] = *q;
+  // With the scale applied the integer part is the first (n - p) + k digits.
   const int k = p >= 0 ? scale : 0;
+  const int ilen = nd - (p >= 0 ? p : d);
   int int_len = ilen + k;  // digits before the point
-  char field[kBuf + kMaxDecimals + 8];
+  char field[kDigitBuffer + kMaxDecimals + 8];
   size_t n = 0;
   if (neg)
     field[n++] = '-';
@@ -184,37 +165,18 @@ void put_e_field(std::string& out, double v, int w, int d, int scale, int e, cha
   } else {
     expo = sig_digits(a, sig, digits) + 1 - k;
   }
-  char field[2 * kMaxDecimals + 40];
-  size_t n = 0;
-  if (neg)
-    field[n++] = '-';
-  else if (plus)
-    field[n++] = '+';
-  const size_t sign_len = n;
-  bool optional_zero = false;
-  if (k <= 0) {
-    optional_zero = true;
-    field[n++] = '.';
-    std::memset(field + n, '0', static_cast<size_t>(-k));
-    n += static_cast<size_t>(-k);
-    std::memcpy(field + n, digits, static_cast<size_t>(sig));
-    n += static_cast<size_t>(sig);
-  } else {
-    std::memcpy(field + n, digits, static_cast<size_t>(k));
-    n += static_cast<size_t>(k);
-    field[n++] = '.';
-    std::memcpy(field + n, digits + k, static_cast<size_t>(sig - k));
-    n += static_cast<size_t>(sig - k);
-  }
+  // The exponent part: E+xx, +xxx (three digits), or E+x..x with e digits.
+  char ex[72];
+  size_t nex = 0;
   const int ax = expo < 0 ? -expo : expo;
   if (e == 0) {
     if (ax <= 99) {
-      field[n++] = letter;
-      field[n++] = expo < 0 ? '-' : '+';
-      n += put_exponent_digits(field + n, expo, 2);
+      ex[nex++] = letter;
+      ex[nex++] = expo < 0 ? '-' : '+';
+      nex += put_exponent_digits(ex + nex, expo, 2);
     } else if (ax <= 999) {
-      field[n++] = expo < 0 ? '-' : '+';
-      n += put_exponent_digits(field + n, expo, 3);
+      ex[nex++] = expo < 0 ? '-' : '+';
+      nex += put_exponent_digits(ex + nex, expo, 3);
     } else {
       stars(out, w);
       return;
@@ -226,20 +188,41 @@ void put_e_field(std::string& out, double v, int w, int d, int scale, int e, cha
       stars(out, w);
       return;
     }
-    field[n++] = letter;
-    field[n++] = expo < 0 ? '-' : '+';
-    n += put_exponent_digits(field + n, expo, e);
+    ex[nex++] = letter;
+    ex[nex++] = expo < 0 ? '-' : '+';
+    nex += put_exponent_digits(ex + nex, expo, e);
   }
-  if (optional_zero && (w == 0 || n + 1 <= static_cast<size_t>(w))) {
-    std::memmove(field + sign_len + 1, field + sign_len, n - sign_len);
-    field[sign_len] = '0';
-    ++n;
-  }
+  const size_t sign_len = (neg || plus) ? 1 : 0;
+  // k <= 0: [0].0..0ddd (the zero before the point only when there is room); k > 0: dd.ddd
+  size_t n = sign_len + static_cast<size_t>(k <= 0 ? 1 - k + sig : sig + 1) + nex;
+  const bool zero = k <= 0 && (w == 0 || n + 1 <= static_cast<size_t>(w));
+  if (zero) ++n;
   if (w > 0 && n > static_cast<size_t>(w)) {
     stars(out, w);
     return;
   }
-  right(out, field, n, w);
+  const size_t width = w > 0 ? static_cast<size_t>(w) : n;
+  const size_t base = out.size();
+  out.append(width, ' ');
+  char* p = out.data() + base + width - n;
+  if (neg)
+    *p++ = '-';
+  else if (plus)
+    *p++ = '+';
+  if (k <= 0) {
+    if (zero) *p++ = '0';
+    *p++ = '.';
+    for (int z = 0; z < -k; ++z) *p++ = '0';
+    std::memcpy(p, digits, static_cast<size_t>(sig));
+    p += sig;
+  } else {
+    std::memcpy(p, digits, static_cast<size_t>(k));
+    p += k;
+    *p++ = '.';
+    std::memcpy(p, digits + k, static_cast<size_t>(sig - k));
+    p += sig - k;
+  }
+  std::memcpy(p, ex, nex);
 }
 
 namespace {

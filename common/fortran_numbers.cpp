@@ -96,6 +96,7 @@ bool read_real_chars(const char* p, size_t n, int d, int scale, bool bz, float& 
   }
   // Exponent: a letter with an optional sign, or a sign alone.
   bool has_exp = false;
+  bool sign_exp = false;  // exponent written as a sign alone (1.0+05)
   int64_t expo = 0;
   if (i < n) {
     char c = p[i];
@@ -106,6 +107,7 @@ bool read_real_chars(const char* p, size_t n, int d, int scale, bool bz, float& 
     } else if (c != '+' && c != '-') {
       return false;
     } else {
+      sign_exp = true;
       ++i;
     }
     has_exp = true;
@@ -124,7 +126,11 @@ bool read_real_chars(const char* p, size_t n, int d, int scale, bool bz, float& 
     if (edigits == 0) return false;
     if (eneg) expo = -expo;
   }
-  if (!any_digit) return false;
+  if (!any_digit && sign_exp) return false;  // such as "--1"
+  if (!any_digit) {  // a sign, a point or an exponent alone reads as zero, as gfortran reads it
+    v = neg && point ? -0.0f : 0.0f;
+    return true;
+  }
   if (nd == 0) {
     v = neg ? -0.0f : 0.0f;
     return true;

@@ -64,21 +64,6 @@ void UnitFile::write_failed() {
   stop(kExitError);
 }
 
-IoStatus UnitFile::read_line(std::string& line) {
-  prepare_read();
-  line.clear();
-  int c;
-  bool any = false;
-  while ((c = getc_unlocked(f_)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    line.push_back(static_cast<char>(c));
-  }
-  if (!any) return std::ferror(f_) ? IoStatus::Error : IoStatus::End;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return IoStatus::Ok;
-}
-
 IoStatus UnitFile::read_line(std::string& line, size_t max_chars) {
   prepare_read();
   line.clear();

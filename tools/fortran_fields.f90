@@ -145,6 +145,61 @@ contains
       write(*, '(A)') ", 'i', false, 0},"
     end if
   end subroutine
+
+  ! Writes `text` ('|' marks a line end) as a file of records and reads n values from it with
+  ! `fmt` ('*' for a list-directed read) into real(4) (kind 'f') or integer(4) (kind 'i')
+  ! elements that start as -7. Prints the format, the text, the status and the elements.
+  subroutine rm(fmt, text, kind, n)
+    character(len=*), intent(in) :: fmt, text, kind
+    integer, intent(in) :: n
+    real(4) :: x(n)
+    integer(4) :: iv(n)
+    integer :: ios, k, st
+    character(len=len(text)) :: raw
+    character(len=8) :: hex
+    raw = text
+    do k = 1, len(raw)
+      if (raw(k:k) == '|') raw(k:k) = achar(10)
+    end do
+    open(u, file=tmpname, access='stream', form='unformatted', status='replace', action='write')
+    write(u) raw
+    close(u)
+    x = -7.0
+    iv = -7
+    open(u, file=tmpname, status='old', form='formatted', action='read')
+    if (kind == 'f') then
+      if (fmt == '*') then
+        read(u, *, iostat=ios) x
+      else
+        read(u, fmt, iostat=ios) x
+      end if
+    else
+      if (fmt == '*') then
+        read(u, *, iostat=ios) iv
+      else
+        read(u, fmt, iostat=ios) iv
+      end if
+    end if
+    close(u, status='delete')
+    st = 0
+    if (ios < 0) st = -1
+    if (ios > 0) st = 1
+    write(*, '(A)', advance='no') '    {'
+    call cstr(fmt)
+    write(*, '(A)', advance='no') ', '
+    call cstr(raw)
+    write(*, '(3A,I0,A,I0,A)', advance='no') ", '", kind, "', ", n, ', ', st, ', {'
+    do k = 1, n
+      if (kind == 'f') then
+        write(hex, '(Z8.8)') transfer(x(k), 0_4)
+      else
+        write(hex, '(Z8.8)') iv(k)
+      end if
+      if (k > 1) write(*, '(A)', advance='no') ', '
+      write(*, '(3A)', advance='no') '0x', hex, 'u'
+    end do
+    write(*, '(A)') '}},'
+  end subroutine
 end module
 
 program fortran_fields
@@ -455,6 +510,13 @@ program fortran_fields
   f = '(1X,1P,G12.5,9(1X,G12.5))'
   call begin(); write(u, f) 1.0e-6, 0.05, 0.1, 1.5, 99999.0, 1.0e5, 1.0e6, -3.25e-2, 0.0, 7.0e20, 12.0, 3.0
   call done(trim(f), '1.0e-6f, 0.05f, 0.1f, 1.5f, 99999.0f, 1.0e5f, 1.0e6f, -3.25e-2f, 0.0f, 7.0e20f, 12.0f, 3.0f')
+  f = '(SP,I4,F6.2,E12.4,G12.4,G12.4,SS,I3,F5.1,S,I3)'
+  call begin(); write(u, f) 5, 1.5d0, 2.5d0, 3.5d0, 3.5d10, 6, 1.5d0, 7
+  call done(trim(f), '5, 1.5, 2.5, 3.5, 3.5e10, 6, 1.5, 7')
+  f = '(G5.2,G6.1,1X,G3.1)'
+  call begin(); write(u, f) 12, 'ab', -123; call done(trim(f), '12, "ab", -123')
+  f = '(I2,2X,A)'
+  call begin(); write(u, f) 1, ''; call done(trim(f), '1, ""')
   f = '(20I4)'
   call begin(); write(u, f) (k, k = 85, 99); call done(trim(f), &
       '85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99')
@@ -518,6 +580,23 @@ program fortran_fields
   call rf('(F5.0)', '1E')
   call rf('(F5.0)', '--1')
   call rf('(F5.0)', '1,5')
+  call rf('(F5.0)', '-')
+  call rf('(F5.0)', '.')
+  call rf('(F5.0)', '-.')
+  call rf('(F5.0)', 'E5')
+  call rf('(F5.0)', '1.5E+')
+  call rf('(F8.0)', ' 1 . 5 ')
+  call rf('(F8.0)', '1.5 E 3')
+  call rf('(F8.0)', '1.5 +3')
+  call rf('(F8.0)', '1.5Q3')
+  call rf('(F8.0)', '1.5E3.0')
+  call rf('(F8.2)', '-0000125')
+  call rf('(F8.2)', '.0000125')
+  call rf('(F40.0)', '0.00000000000000000000000000000000001234')
+  call rf('(F40.0)', '123456789012345678901234567890123456789')
+  call rf('(F12.0)', '1E39')
+  call rf('(F12.0)', '1E-39')
+  call rf('(F12.0)', '+1E+00038')
   call rf('(1P,F5.0)', '  1.5')
   call rf('(1P,F8.0)', '  1.5E1')
   call rf('(-2P,F5.0)', '  1.5')
@@ -538,5 +617,55 @@ program fortran_fields
   call ri('(I5)', '  - 3')
   call ri('(I5)', '  -  ')
   call ri('(I3)', '12345')
+  write(*, '(A)') '};'
+
+  write(*, '(A)') ''
+  write(*, '(A)') '// Whole reads from a file of lines: format (* list-directed), text, kind of the elements,'
+  write(*, '(A)') '// count, status (0 ok, -1 end of file, 1 error), the elements (starting as -7).'
+  write(*, '(A)') 'const ArrayReadCase kArrayReadCases[] = {'
+  call rm('(3F5.1)', '  1.0  2.0  3.0|  4.0  5.0|  6.0|', 'f', 7)
+  call rm('(3F5.1)', '  1.0  2.0  3.0|  4.0  5.0|', 'f', 7)
+  call rm('(2(F4.1,1X),/,F4.1)', ' 1.0  2.0 |  3.0|', 'f', 3)
+  call rm('(2(F4.1,1X),/,F4.1)', ' 1.0  2.0 |  3.0| 4.0  5.0 | 6.0|', 'f', 5)
+  call rm('(F4.0,2(F3.0))', '   1 2 3|  4  5|  6  7|', 'f', 7)
+  call rm('(F4.0,(F3.0,2(F2.0)))', '   1 2 3 4|  5 6 7|  8 9 1|', 'f', 9)
+  call rm('(10F8.3)', '   1.500   2.250|', 'f', 5)
+  call rm('(BZ,3F5.0)', '    1    2|', 'f', 3)
+  call rm('(BZ,3F5.0)', '   1    2  |', 'f', 3)
+  call rm('(5F5.2)', '  125 1000   -5|', 'f', 3)
+  call rm('(T5,F3.0,TL6,F3.0,TR1,F2.0)', '123456789|', 'f', 3)
+  call rm('(1X,F4.1,5X,F4.1)', 'x 1.5xxxxx 2.5|', 'f', 2)
+  call rm('(3F5.1)', '  1.0  2.0  3.0|', 'f', 4)
+  call rm('(3F5.1)', '  1.0  abc  3.0|', 'f', 3)
+  call rm('(E10.3,D10.3,G10.3)', ' 0.125E+02 0.125D+02 0.125E+02|', 'f', 3)
+  call rm('(2F6.0)', '1.5E+2  3.0-1|', 'f', 2)
+  call rm('(20I4)', '  85  86  87|', 'i', 3)
+  call rm('(3I3)', '  1  2  3|  4  5  6|  7|', 'i', 7)
+  call rm('(I3,/,I3)', '  1  2|  3  4|', 'i', 2)
+  call rm('(I3,//,I3)', '  1|  2|  3|', 'i', 2)
+  call rm('(2I3)', '  1  2|  3|', 'i', 5)
+  call rm('(10I4)', '  -1   2   x|', 'i', 3)
+  call rm('*', '1 2 3', 'f', 3)
+  call rm('*', '1,2,,4', 'f', 4)
+  call rm('*', '1, 2 ,, 4,', 'f', 4)
+  call rm('*', '3*1.5 2* 7', 'f', 6)
+  call rm('*', '1 2 / 9', 'f', 4)
+  call rm('*', '1|2|3|', 'f', 3)
+  call rm('*', '1,|,2|', 'f', 3)
+  call rm('*', '1|,2|', 'f', 3)
+  call rm('*', ',1', 'f', 2)
+  call rm('*', '1.5D2 -2.5e-1 .5 +3.', 'f', 4)
+  call rm('*', '1 2', 'f', 3)
+  call rm('*', '1 abc', 'f', 2)
+  call rm('*', '  |   |1 2|', 'f', 2)
+  call rm('*', '1'//achar(9)//'2 3', 'f', 3)
+  call rm('*', '5*2', 'f', 3)
+  call rm('*', '1 2 3 4 5|6', 'f', 3)
+  call rm('*', '1 2 3', 'i', 3)
+  call rm('*', '1,,3 2*9', 'i', 5)
+  call rm('*', '1 2.5', 'i', 2)
+  call rm('*', '1 +7 -8', 'i', 3)
+  call rm('*', '2147483648', 'i', 1)
+  call rm('*', '1/', 'i', 3)
   write(*, '(A)') '};'
 end program

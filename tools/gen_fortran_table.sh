@@ -5,7 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-gfortran -O0 -o "$work/fortran_fields" "$root/tools/fortran_fields.f90"
+gfortran -O0 -J "$work" -o "$work/fortran_fields" "$root/tools/fortran_fields.f90"
 (cd "$work" && ./fortran_fields) > "$work/table.inc"
 mv "$work/table.inc" "$root/tests/common/fortran_fields_table.inc"
 echo "wrote tests/common/fortran_fields_table.inc ($(grep -c '^    {' "$root/tests/common/fortran_fields_table.inc") cases)"

@@ -4,6 +4,8 @@
 #include "common/fortran_format.h"
 
 #include <bit>
+#include <climits>
+#include <limits>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -35,6 +37,15 @@ struct ReadCase {
   char kind;  // 'f' float target, 'i' int32 target
   bool ok;
   uint64_t bits;
+};
+
+struct ArrayReadCase {
+  const char* fmt;  // "*": list-directed
+  const char* text;
+  char kind;  // 'f' float elements, 'i' int32 elements
+  int n;
+  int status;  // 0 Ok, -1 End, 1 Error
+  std::vector<uint32_t> bits;
 };
 
 #include "tests/common/fortran_fields_table.inc"
@@ -175,7 +186,8 @@ TEST(FortranFreeOutput, OneRepresentationForReals) {
 // Cases where the reader deliberately differs from gfortran: "--1" is not a number (gfortran
 // reads -0.0), and a value beyond the float range is an error (gfortran reads Infinity).
 bool deviates(const ReadCase& c, bool& ok) {
-  if (std::strcmp(c.record, "--1") == 0 || std::strcmp(c.record, "3.40282357E38") == 0) {
+  if (std::strcmp(c.record, "--1") == 0 || std::strcmp(c.record, "3.40282357E38") == 0 ||
+      std::strcmp(c.record, "1E39") == 0) {
     ok = false;
     return true;
   }
@@ -204,6 +216,152 @@ TEST(FortranRead, SingleFieldsMatchGfortran) {
         EXPECT_EQ(static_cast<uint32_t>(v), static_cast<uint32_t>(c.bits));
       }
     }
+  }
+}
+
+TEST(FortranRead, WholeReadsMatchGfortran) {
+  for (const ArrayReadCase& c : kArrayReadCases) {
+    SCOPED_TRACE(std::string(c.fmt) + " [" + c.text + "]");
+    int expected = c.status;
+    // A '/' that is the very last character of a file without a line end ends the read normally
+    // here; gfortran reports the end of the file.
+    if (std::strcmp(c.text, "1/") == 0) expected = 0;
+    StringLineSource src(c.text);
+    const size_t n = static_cast<size_t>(c.n);
+    std::vector<float> f(n, -7.0f);
+    std::vector<int32_t> i(n, -7);
+    ReadStatus st;
+    const bool free = std::strcmp(c.fmt, "*") == 0;
+    if (c.kind == 'f')
+      st = free ? fortran::read_free_reals(src, f.data(), n) : Format(c.fmt).read_reals(src, f.data(), n);
+    else
+      st = free ? fortran::read_free_ints(src, i.data(), n) : Format(c.fmt).read_ints(src, i.data(), n);
+    const ReadStatus want = expected == 0 ? ReadStatus::Ok : expected < 0 ? ReadStatus::End : ReadStatus::Error;
+    EXPECT_EQ(static_cast<int>(st), static_cast<int>(want));
+    for (size_t k = 0; k < n && expected == c.status; ++k) {
+      const uint32_t got = c.kind == 'f' ? std::bit_cast<uint32_t>(f[k]) : static_cast<uint32_t>(i[k]);
+      EXPECT_EQ(got, c.bits[k]) << "element " << k + 1;
+    }
+  }
+}
+
+TEST(FortranRead, MixedTargetsTextsAndReversion) {
+  StringLineSource src("NAME  12  1.50\r\nWELL   7 -2.25\nX\n");
+  std::string a, b, c;
+  int32_t i = 0, j = 0, k = 0;
+  float x = 0, y = 0, z = -1;
+  const Format f("(A4,2X,I2,F6.2)");
+  ASSERT_EQ(f.read(src, {Target(&a), Target(&i), Target(&x), Target(&b), Target(&j), Target(&y), Target(&c),
+                         Target(&k), Target(&z)}),
+            ReadStatus::Ok);
+  EXPECT_EQ(a, "NAME");
+  EXPECT_EQ(i, 12);
+  EXPECT_EQ(x, 1.5f);
+  EXPECT_EQ(b, "WELL");
+  EXPECT_EQ(j, 7);
+  EXPECT_EQ(y, -2.25f);
+  EXPECT_EQ(c, "X   ");  // a short record reads as if padded with blanks
+  EXPECT_EQ(k, 0);
+  EXPECT_EQ(z, 0.0f);
+  // A alone takes the rest of the record; a text target refuses a numeric field.
+  StringLineSource src2("12 rest of it\n");
+  std::string rest;
+  int32_t n = 0;
+  ASSERT_EQ(Format("(I2,1X,A)").read(src2, {Target(&n), Target(&rest)}), ReadStatus::Ok);
+  EXPECT_EQ(rest, "rest of it");
+  StringLineSource src3("12\n");
+  EXPECT_EQ(Format("(F2.0)").read(src3, {Target(&rest)}), ReadStatus::Error);
+}
+
+TEST(FortranRead, EndsAndRefusals) {
+  float v[4] = {-7, -7, -7, -7};
+  {
+    StringLineSource src("");
+    EXPECT_EQ(Format("(4F5.0)").read_reals(src, v, 4), ReadStatus::End);
+  }
+  {
+    StringLineSource src("skipped\nnext\n");  // a read of nothing still takes one record
+    EXPECT_EQ(Format("(F5.0)").read_reals(src, v, 0), ReadStatus::Ok);
+    std::string line;
+    ASSERT_TRUE(src.next(line));
+    EXPECT_EQ(line, "next");
+  }
+  // Formats that can never take the values: no data descriptor at all or none to revert to, and
+  // a damaged format that would walk billions of positions without taking a value.
+  const char* dataless[] = {"(1X)", "('abc')", "(F5.0,(1X))", "(F1.0,99999(99999(1X)),F1.0)"};
+  for (const char* t : dataless) {
+    SCOPED_TRACE(t);
+    StringLineSource src("1 2 3 4 5 6 7 8\n1 2 3 4 5 6 7 8\n");
+    EXPECT_EQ(Format(t).read_reals(src, v, 4), ReadStatus::Error);
+  }
+  // A unit whose read fails reports Error, not End.
+  struct Broken : fortran::LineSource {
+    bool next(std::string&) override {
+      status = common::IoStatus::Error;
+      return false;
+    }
+  } broken;
+  EXPECT_EQ(Format("(F5.0)").read_reals(broken, v, 1), ReadStatus::Error);
+  EXPECT_EQ(fortran::read_free_reals(broken, v, 1), ReadStatus::Error);
+  // Empty groups are refused when the format is compiled.
+  EXPECT_THROW(Format("(I5,())"), std::invalid_argument);
+}
+
+TEST(FortranRead, ThroughAUnitOfTheUnitTable) {
+  testsupport::TempDir d;
+  testsupport::write_file(d / "arr.txt", "    1.00    2.00    3.00\n    4.00\n");
+  common::UnitTable units;
+  ASSERT_TRUE(units.open(33, (d / "arr.txt").string(), common::OpenStatus::Old, common::Form::Text));
+  fortran::UnitLineSource src(units.at(33));
+  float row1[3] = {}, row2[3] = {9, 9, 9};
+  const Format f("(3F8.2)");
+  ASSERT_EQ(f.read_reals(src, row1, 3), ReadStatus::Ok);
+  ASSERT_EQ(f.read_reals(src, row2, 3), ReadStatus::Ok);
+  EXPECT_EQ(row1[2], 3.0f);
+  EXPECT_EQ(row2[0], 4.0f);
+  EXPECT_EQ(row2[1], 0.0f);
+  EXPECT_EQ(f.read_reals(src, row2, 1), ReadStatus::End);
+}
+
+TEST(FortranFields, WordScannerHelpers) {
+  struct IntCase {
+    const char* field;
+    bool ok;
+    int32_t v;
+  };
+  const IntCase ints[] = {
+      {"                  12", true, 12},  {"                 -12", true, -12}, {"                    ", true, 0},
+      {"", true, 0},                      {"1 2", true, 12},                  {"+7", true, 7},
+      {"-2147483648", true, INT32_MIN},   {"2147483647", true, INT32_MAX},    {"2147483648", false, 0},
+      {"99999999999999999999", false, 0}, {"1.5", false, 0},                  {"12A", false, 0},
+      {"-", false, 0},                    {"1-2", false, 0},
+  };
+  for (const IntCase& c : ints) {
+    SCOPED_TRACE(c.field);
+    int32_t v = -99;
+    EXPECT_EQ(fortran::parse_int_field(c.field, v), c.ok);
+    EXPECT_EQ(v, c.ok ? c.v : -99);
+  }
+  struct RealCase {
+    const char* field;
+    int d;
+    bool ok;
+    float v;
+  };
+  const RealCase reals[] = {
+      {"                 1.5", 0, true, 1.5f}, {"               1.5E3", 0, true, 1500.0f},
+      {"1.0D5", 0, true, 1.0e5f},             {"1.0+05", 0, true, 1.0e5f},
+      {"15", 1, true, 1.5f},                  {"15", 0, true, 15.0f},
+      {"", 0, true, 0.0f},                    {"0.1", 0, true, 0.1f},
+      {"3.4028235E38", 0, true, 3.4028235e38f}, {"1e39", 0, false, 0},
+      {"1e-50", 0, true, 0.0f},               {"1.5.", 0, false, 0},
+      {"ABC", 0, false, 0},                   {"1.5E", 0, false, 0},
+  };
+  for (const RealCase& c : reals) {
+    SCOPED_TRACE(c.field);
+    float v = -99.0f;
+    EXPECT_EQ(fortran::parse_real_field(c.field, c.d, v), c.ok);
+    EXPECT_EQ(v, c.ok ? c.v : -99.0f);
   }
 }
 
