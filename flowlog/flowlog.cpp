@@ -1,10 +1,109 @@
-// flowlog's program entry.
+// flowlog's program entry: the dialogue in its order, then the budget file, the results table and
+// the simulated flows. Every early end unwinds to here through common::stop.
 #include "flowlog/flowlog.h"
 
+#include <string>
+
+#include "common/io.h"
 #include "common/stop.h"
+#include "flowlog/answers.h"
+#include "flowlog/budget_file.h"
+#include "flowlog/diagnostics.h"
+#include "flowlog/discretization.h"
+#include "flowlog/flow_table.h"
+#include "flowlog/interpolation.h"
+#include "flowlog/measured_flow.h"
+#include "flowlog/run_state.h"
 
 namespace flowlog {
 
-int flowlog_main(common::Console& /*con*/) { return common::kExitNormal; }
+namespace {
+
+using common::Form;
+using common::OpenStatus;
+
+// Limits of the answers against the budget file, checked before its main pass.
+void check_against_budget(common::Io& io, const FlowlogRun& run) {
+  const BudgetDims& d = run.dims;
+  const std::string& file = io.units.at(kBudgetUnit).name();
+  if (run.col < 1 || run.col > d.NCOL)
+    fail(io, " COLUMN FOR THE FLOW LOG " + std::to_string(run.col) + " IS OUTSIDE THE COLUMNS 1 TO " +
+                 std::to_string(d.NCOL) + " OF BUDGET FILE " + file);
+  if (run.P > d.NROW)
+    fail(io, " PUMP-INTAKE ROW " + std::to_string(run.P) + " IS BELOW THE LAST ROW " + std::to_string(d.NROW) +
+                 " OF BUDGET FILE " + file);
+  if (run.dis_read && run.dis_NROW != d.NROW)
+    fail(io, " THE DISCRETIZATION FILE HAS NROW = " + std::to_string(run.dis_NROW) + " BUT BUDGET FILE " + file +
+                 " HAS NROW = " + std::to_string(d.NROW) + "; THE DEPTHS WOULD NOT MATCH THE ROWS");
+}
+
+void run_flowlog(common::Io& io) {
+  FlowlogRun run;
+
+  // A. Steps 1 to 5.
+  blank_line(io);
+  open_asking_again(io, " Enter the name of an ASCII FILE for results:", "t.txt", kResultsUnit, OpenStatus::New,
+                    Form::Text);
+  blank_line(io);
+  io.con.line(" Specify column for accumulating cumulative flow log");
+  run.col = read_int_answer(io, " Specify column for accumulating cumulative flow log");
+  blank_line(io);
+  io.con.line(" Specify row for pump intake ");
+  run.P = read_int_answer(io, " Specify row for pump intake ");
+  blank_line(io);
+  open_asking_again(io, " Enter the name of the file with BINARY info", "Output_W4-54-1200.cbc", kBudgetUnit,
+                    OpenStatus::Old, Form::Stream);
+  blank_line(io);
+  const char* prompt5 = " Specify name of measured Q file:";
+  io.con.line(prompt5);
+  run.measured_name = read_name(io, "Pcomp_W4-54-1200.Qmeasured.txt", prompt5);
+  if (io.units.open(kMeasuredUnit, run.measured_name, OpenStatus::Old, Form::Text)) {
+    // B. Steps 6 to 8.
+    blank_line(io);
+    const char* prompt6 = " Specify file name for simulated Q:";
+    io.con.line(prompt6);
+    std::string simulated_name = read_name(io, "Q.txt", prompt6);
+    if (!io.units.open(kSimulatedUnit, simulated_name, OpenStatus::New, Form::Text))
+      io_failure(io, IoFailure::Open, kSimulatedUnit, simulated_name, "FOR THE SIMULATED FLOWS");
+    blank_line(io);
+    const char* prompt7 = " Enter AQVX DIS file name:";
+    io.con.line(prompt7);
+    std::string dis_name = read_name(io, "INPUT_W4-54-1200.DIS.txt", prompt7);
+    if (io.units.open(kArrayUnit, dis_name, OpenStatus::Old, Form::Text)) {
+      read_discretization(io, run, dis_name, simulated_name);
+      // C. Steps 9 to 11, then D.
+      compute_transmissivity(io, run);
+      read_measured_flow(io, run);
+    }
+  }
+
+  // E. First budget header; F. main pass.
+  read_first_header(io, run);
+  check_against_budget(io, run);
+  blank_line(io);
+  read_budget_records(io, run);
+  if (run.e == 0)
+    fail(io, " BUDGET FILE " + io.units.at(kBudgetUnit).name() +
+                 " HOLDS NO \"FLOW RIGHT FACE\" RECORD: THERE IS NO FLOW LOG TO WRITE");
+
+  // G. Output.
+  write_flow_log_table(io, run);
+  write_simulated_flows(io, run);
+}
+
+}  // namespace
+
+int flowlog_main(common::Console& con) {
+  common::UnitTable units(&con);
+  common::Io io{con, units};
+  try {
+    run_flowlog(io);
+  } catch (const common::RunStopped& s) {
+    units.close_all();
+    return s.exit_code;
+  }
+  units.close_all();
+  return common::kExitNormal;
+}
 
 }  // namespace flowlog

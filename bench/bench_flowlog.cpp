@@ -1,0 +1,93 @@
+// flowlog on a large budget file (1,000,000 cells: 250 rows of 4,000 columns; 53 "FLOW RIGHT FACE" records, about 212 MB),
+// against `cat file > /dev/null` on the same file in the same run (the file is in the page cache).
+// The file is generated into a temporary folder and removed at the end.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/console.h"
+#include "flowlog/flowlog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kNcol = 4000, kNrow = 250, kNlay = 1;
+constexpr int kRecords = 53;
+
+fs::path g_dir;
+fs::path g_budget;
+int64_t g_bytes = 0;
+
+void put_i32(std::vector<unsigned char>& b, int32_t v) {
+  unsigned char x[4];
+  std::memcpy(x, &v, 4);
+  b.insert(b.end(), x, x + 4);
+}
+
+void make_budget() {
+  g_dir = fs::temp_directory_path() / ("bench-flowlog-" + std::to_string(::getpid()));
+  fs::create_directories(g_dir);
+  g_budget = g_dir / "big.cbc";
+  std::FILE* f = std::fopen(g_budget.c_str(), "wb");
+  if (!f) std::abort();
+  std::vector<float> values(static_cast<size_t>(kNcol) * kNrow * kNlay);
+  for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i % 977) * 0.001f;
+  for (int k = 0; k < kRecords; ++k) {
+    std::vector<unsigned char> h;
+    put_i32(h, 1);
+    put_i32(h, k + 1);
+    const char* text = "FLOW RIGHT FACE ";
+    h.insert(h.end(), text, text + 16);
+    put_i32(h, kNcol);
+    put_i32(h, kNrow);
+    put_i32(h, kNlay);
+    std::fwrite(h.data(), 1, h.size(), f);
+    std::fwrite(values.data(), sizeof(float), values.size(), f);
+  }
+  std::fclose(f);
+  g_bytes = static_cast<int64_t>(fs::file_size(g_budget));
+}
+
+void BM_cat_to_dev_null(benchmark::State& state) {
+  const std::string cmd = "cat '" + g_budget.string() + "' > /dev/null";
+  for (auto _ : state) {
+    if (std::system(cmd.c_str()) != 0) state.SkipWithError("cat failed");
+  }
+  state.SetBytesProcessed(state.iterations() * g_bytes);
+}
+
+void BM_flowlog_budget_pass(benchmark::State& state) {
+  const std::string answers = (g_dir / "results.txt").string() + "\n2000\n0\n" + g_budget.string() + "\n" +
+                              (g_dir / "no-measured-file.txt").string() + "\n";
+  for (auto _ : state) {
+    common::ScriptedConsole con(answers);
+    if (flowlog::flowlog_main(con) != 0) state.SkipWithError("flowlog failed");
+  }
+  state.SetBytesProcessed(state.iterations() * g_bytes);
+}
+
+BENCHMARK(BM_cat_to_dev_null)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_flowlog_budget_pass)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  make_budget();
+  // One read beforehand, so that both measurements start with the file in the page cache.
+  if (std::system(("cat '" + g_budget.string() + "' > /dev/null").c_str()) != 0) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ec;
+  fs::remove_all(g_dir, ec);
+  return 0;
+}

@@ -1,0 +1,115 @@
+// Discretization file, depth table and transmissivity of flowlog.
+#include "flowlog/discretization.h"
+
+#include <vector>
+
+#include "common/fortran_format.h"
+#include "flowlog/answers.h"
+#include "flowlog/diagnostics.h"
+#include "flowlog/measured_flow.h"
+#include "flowlog/utility_input.h"
+
+namespace flowlog {
+
+namespace {
+
+[[noreturn]] void read_failed(common::Io& io, fortran::ReadStatus st, int unit, std::string_view file,
+                              std::string_view what) {
+  io_failure(io, st == fortran::ReadStatus::End ? IoFailure::End : IoFailure::Read, unit, file, what);
+}
+
+}  // namespace
+
+void read_discretization(common::Io& io, FlowlogRun& run, const std::string& title,
+                         const std::string& simulated_name) {
+  common::UnitFile& f = io.units.at(kArrayUnit);
+  const std::string dis_name = f.name();
+  fortran::UnitLineSource src(f);
+  int32_t d[3] = {0, 0, 0};
+  fortran::ReadStatus st = fortran::read_free_ints(src, d, 3);
+  if (st != fortran::ReadStatus::Ok)
+    read_failed(io, st, kArrayUnit, dis_name, "WHILE READING NLAY, NROW, NCOL OF THE DISCRETIZATION FILE");
+  run.dis_NLAY = d[0];
+  run.dis_NROW = d[1];
+  run.dis_NCOL = d[2];
+  // The spacings and the K array must fit the program's work array: the K array shares the
+  // budget work array of 1,000,000 values, and no model has fewer than one row or column.
+  const int64_t cells = static_cast<int64_t>(run.dis_NROW) * run.dis_NCOL;
+  if (run.dis_NROW < 1 || run.dis_NCOL < 1 || run.dis_NROW > kNODDIM || run.dis_NCOL > kNODDIM || cells > kNODDIM)
+    fail(io, " DISCRETIZATION FILE " + dis_name + " ON UNIT " + std::to_string(kArrayUnit) + " GIVES NROW = " +
+                 std::to_string(run.dis_NROW) + " AND NCOL = " + std::to_string(run.dis_NCOL) +
+                 "; EACH MUST BE AT LEAST 1 AND NROW x NCOL AT MOST " + std::to_string(kNODDIM));
+  std::string skipped;
+  common::IoStatus ls = f.read_line(skipped);
+  if (ls != common::IoStatus::Ok)
+    io_failure(io, ls == common::IoStatus::End ? IoFailure::End : IoFailure::Read, kArrayUnit, dis_name,
+               "WHILE SKIPPING THE SECOND RECORD OF THE DISCRETIZATION FILE");
+
+  // DELR and DELC share one store; only DELC is kept.
+  std::vector<float> spacing(static_cast<size_t>(std::max(run.dis_NROW, run.dis_NCOL)));
+  read_array_1d(io, std::span<float>(spacing.data(), static_cast<size_t>(run.dis_NCOL)), title, kArrayUnit,
+                kSimulatedUnit);
+  read_array_1d(io, std::span<float>(spacing.data(), static_cast<size_t>(run.dis_NROW)), title, kArrayUnit,
+                kSimulatedUnit);
+  spacing.resize(static_cast<size_t>(run.dis_NROW));
+  run.DELC = std::move(spacing);
+  io.units.close(kArrayUnit);
+
+  // The echo of the arrays is replaced: the simulated flows are written from the file's start.
+  io.units.close(kSimulatedUnit);
+  if (!io.units.open(kSimulatedUnit, simulated_name, common::OpenStatus::New, common::Form::Text))
+    io_failure(io, IoFailure::Open, kSimulatedUnit, simulated_name, "FOR THE SIMULATED FLOWS");
+
+  blank_line(io);
+  io.con.line(" Specify depth to top of model ");
+  // The depth table has NROW+1 entries, as many as the model needs.
+  run.DepthTable.assign(static_cast<size_t>(run.dis_NROW) + 1, 0.0f);
+  run.DepthTable[0] = read_real_answer(io, " Specify depth to top of model ");
+  for (int32_t r = 1; r <= run.dis_NROW; ++r)
+    run.DepthTable[static_cast<size_t>(r)] = run.DepthTable[static_cast<size_t>(r - 1)] + run.DELC[static_cast<size_t>(r - 1)];
+  run.dis_read = true;
+}
+
+void compute_transmissivity(common::Io& io, FlowlogRun& run) {
+  static constexpr const char* kDefaultK = "OUTPUT_Hcond.txt";
+  const char* prompt9 = "Specify maximum K so null cells are not added to T";
+  io.con.line(prompt9);
+  std::string answer = read_name(io, kDefaultK, prompt9);
+  float number = 0.0f;
+  std::string k_name;
+  if (parse_reals(answer, 1, &number) == 0) {
+    run.Kmax = number;
+    const char* prompt10 = " Name of K array WithOUT  NX, NY header:";
+    io.con.line(prompt10);
+    k_name = read_name(io, kDefaultK, prompt10);
+  } else {
+    run.Kmax = 1.0E12f;
+    k_name = answer;
+  }
+  if (!io.units.open(kArrayUnit, k_name, common::OpenStatus::Old, common::Form::Text)) return;
+
+  const size_t nrow = static_cast<size_t>(run.dis_NROW), ncol = static_cast<size_t>(run.dis_NCOL);
+  std::vector<float> k(nrow * ncol);
+  fortran::UnitLineSource src(io.units.at(kArrayUnit));
+  fortran::ReadStatus st = fortran::read_free_reals(src, k.data(), k.size());
+  if (st != fortran::ReadStatus::Ok) read_failed(io, st, kArrayUnit, k_name, "WHILE READING THE K ARRAY");
+  io.units.close(kArrayUnit);
+
+  run.T = 0.0f;
+  for (size_t m = 1; m <= nrow; ++m) {
+    float km = k[m * ncol - 1];
+    if (km < run.Kmax) run.T = run.T + km * run.DELC[m - 1];
+  }
+
+  const char* prompt11 = " Name of TRANSMISSIVITY output file:";
+  io.con.line(prompt11);
+  std::string t_name = read_name(io, "OUTPUT_TRANSMISSIVITY.txt", prompt11);
+  if (!io.units.open(kArrayUnit, t_name, common::OpenStatus::New, common::Form::Text))
+    io_failure(io, IoFailure::Open, kArrayUnit, t_name, "FOR THE TRANSMISSIVITY");
+  std::string line;
+  fortran::put_g(line, run.T, 20, 12);
+  io.units.write_line(kArrayUnit, line);
+  io.units.close(kArrayUnit);
+}
+
+}  // namespace flowlog

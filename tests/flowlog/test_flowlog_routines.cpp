@@ -1,0 +1,100 @@
+// flowlog's routines with sharp contracts: parse_reals, the measured-flow file rules,
+// locate_interval and interpolate_linear.
+#include <string>
+
+#include "common/console.h"
+#include "common/units.h"
+#include "flowlog/interpolation.h"
+#include "flowlog/measured_flow.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using flowlog::FlowlogRun;
+
+TEST(ParseReals, FindsNumbersBehindWordsAndSeparators) {
+  struct Case {
+    const char* text;
+    int count;
+    int missing;
+    float first, second;
+  };
+  const Case kCases[] = {
+      {"MULTIPLY 2.5", 1, 0, 2.5f, 0},      {"TIME = 3", 1, 0, 3.0f, 0},
+      {"2.5 MULTIPLY", 1, 0, 2.5f, 0},      {"  2.5E1", 1, 0, 25.0f, 0},
+      {"DEPTH:12,7", 2, 0, 12.0f, 7.0f},     {"\t-4.5\t8", 2, 0, -4.5f, 8.0f},
+      {"DEPTH(FT) FLOW(GPM)", 1, 1, 0, 0},  {"", 1, 1, 0, 0},
+      {"Q 1.5", 3, 2, 1.5f, 0},             {"X=.5", 1, 0, 0.5f, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    float v[3] = {0, 0, 0};
+    EXPECT_EQ(flowlog::parse_reals(c.text, c.count, v), c.missing);
+    EXPECT_EQ(v[0], c.first);
+    EXPECT_EQ(v[1], c.second);
+  }
+}
+
+FlowlogRun read_measured(const std::string& text) {
+  testsupport::TempDir d;
+  testsupport::write_file(d / "m.txt", text);
+  common::ScriptedConsole con;
+  common::UnitTable units(&con);
+  common::Io io{con, units};
+  EXPECT_TRUE(units.open(flowlog::kMeasuredUnit, (d / "m.txt").string(), common::OpenStatus::Old, common::Form::Text));
+  FlowlogRun run;
+  flowlog::read_measured_flow(io, run);
+  EXPECT_FALSE(units.is_open(flowlog::kMeasuredUnit));
+  return run;
+}
+
+TEST(MeasuredFlowFile, LinesAreMultipliersRecordSelectorsOrDepths) {
+  FlowlogRun run = read_measured(
+      "Measured flow log\n"
+      "depth  flow\n"
+      "time multiply 4 2\n"    // both words: a multiplier, the first number
+      "Time: 1.5\n"            // 1.5 + 0.5 truncated
+      "12.5 300\n"
+      "14,310\n");
+  EXPECT_EQ(run.F, 4.0f);
+  EXPECT_EQ(run.TIME, 2);
+  EXPECT_TRUE(run.time_given);
+  ASSERT_EQ(run.n, 2);
+  EXPECT_EQ(run.depth[0], 12.5f);
+  EXPECT_EQ(run.depth[1], 14.0f);
+
+  EXPECT_EQ(read_measured("TIME -0.7\n").TIME, 0);
+  EXPECT_FALSE(read_measured("1\n").time_given);
+}
+
+TEST(MeasuredFlowFile, TheLastDepthEndsTheReading) {
+  std::string text = "MULTIPLY 2\n";
+  for (int k = 1; k <= 999; ++k) text += std::to_string(k) + "\n";
+  text += "MULTIPLY 3\nTIME 4\n1000\n";
+  FlowlogRun run = read_measured(text);
+  EXPECT_EQ(run.n, 999);
+  EXPECT_EQ(run.depth[998], 999.0f);
+  EXPECT_EQ(run.F, 2.0f);
+  EXPECT_EQ(run.TIME, 0);
+}
+
+TEST(Interpolation, IntervalsAndLinearValues) {
+  const float dt[] = {100.0f, 101.0f, 103.0f, 106.0f, 110.0f};  // NROW = 4
+  struct Case {
+    float depth;
+    int32_t k;
+  };
+  const Case kCases[] = {{99.0f, 0}, {100.0f, 0}, {100.5f, 1}, {101.0f, 2}, {103.0f, 3},
+                         {105.9f, 3}, {106.0f, 0}, {120.0f, 0}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.depth);
+    EXPECT_EQ(flowlog::locate_interval(c.depth, dt, 4), c.k);
+  }
+  EXPECT_EQ(flowlog::interpolate_linear(100.5f, 100.0f, 101.0f, 100.0f, 90.0f), 95.0f);
+  EXPECT_EQ(flowlog::interpolate_linear(103.0f, 103.0f, 106.0f, 70.0f, 40.0f), 70.0f);
+  // An interval too thin to divide by gives the average of its two values.
+  EXPECT_EQ(flowlog::interpolate_linear(5.0f, 5.0f, 5.0f, 2.0f, 4.0f), 3.0f);
+  EXPECT_EQ(flowlog::interpolate_linear(5.0f, 5.0f, 5.00000001f, 2.0f, 4.0f), 3.0f);
+}
+
+}  // namespace
