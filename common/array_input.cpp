@@ -26,6 +26,13 @@ std::string_view rtrim(std::string_view s) {
   return n == std::string_view::npos ? std::string_view() : s.substr(0, n + 1);
 }
 
+// An array name inside a sentence: without the blanks that align it in its 24 characters.
+std::string_view trimmed(std::string_view s) {
+  s = rtrim(s);
+  size_t n = s.find_first_not_of(' ');
+  return n == std::string_view::npos ? std::string_view() : s.substr(n);
+}
+
 std::string padded(std::string_view s, size_t w) {
   std::string t(s.substr(0, std::min(s.size(), w)));
   t.resize(w, ' ');
@@ -53,7 +60,7 @@ void check_unit_open(Io& io, int32_t iout, int32_t unit, std::string_view name) 
   std::string msg = " UNIT";
   fortran::put_i(msg, unit, 4);
   msg += " NAMED BY THE ARRAY CONTROL RECORD FOR ";
-  msg += rtrim(name);
+  msg += trimmed(name);
   msg += " IS NOT OPEN";
   fail(io, iout, {msg});
 }
@@ -108,7 +115,7 @@ void listing_line(Io& io, int32_t iout, std::string_view text) {
 
 [[noreturn]] void array_input_stop(Io& io, int32_t iout, std::string_view name, int32_t unit, IoStatus status) {
   std::string msg = " ERROR READING ";
-  msg += rtrim(name);
+  msg += trimmed(name);
   msg += " ON UNIT";
   fortran::put_i(msg, unit, 4);
   msg += status == IoStatus::End ? ": END OF FILE" : ": READ ERROR";
@@ -124,7 +131,7 @@ void read_array_control(const ArrayInputRules& rules, Io& io, ArrayControl& ctl,
   UnitFile* f = io.units.find(in);
   if (!f) check_unit_open(io, iout, in, name);
   const size_t len = static_cast<size_t>(rules.record_length);
-  IoStatus st = f->read_line(ctl.record);
+  IoStatus st = f->read_line(ctl.record, len);
   if (st != IoStatus::Ok) array_input_stop(io, iout, name, in, st);
   ctl.record.resize(len, ' ');
 
@@ -189,7 +196,7 @@ void read_array_control(const ArrayInputRules& rules, Io& io, ArrayControl& ctl,
       std::string msg = " ERROR OPENING FILE ON UNIT";
       fortran::put_i(msg, rules.open_close_unit, 4);
       msg += " FOR ";
-      msg += rtrim(name);
+      msg += trimmed(name);
       msg += ": ";
       msg += std::strerror(errno);
       fail(io, iout, {msg, " FILE: " + ctl.fname});
@@ -217,7 +224,7 @@ void read_array_control(const ArrayInputRules& rules, Io& io, ArrayControl& ctl,
       std::string msg = " INVALID FORMAT ";
       msg += fmt.empty() ? std::string_view("(BLANK)") : fmt;
       msg += " IN ARRAY CONTROL RECORD FOR ";
-      msg += rtrim(name);
+      msg += trimmed(name);
       fail(io, iout, {msg});
     }
   }
@@ -261,7 +268,7 @@ void write_reading_lines(const ArrayInputRules& rules, Io& io, int32_t iout, con
   msg += " WITH FORMAT: ";
   msg += rules.full_width_echo ? std::string_view(ctl.fmtin) : rtrim(ctl.fmtin);
   for (int b = 0; b < 3; ++b) listing_line(io, iout, "");
-  listing_line(io, iout, rtrim(title));
+  listing_line(io, iout, rules.full_width_echo ? std::string_view(title) : rtrim(title));
   listing_line(io, iout, msg);
 }
 
@@ -332,7 +339,7 @@ void scale_values(Io& io, int32_t iout, std::span<int32_t> values, int32_t icnst
       std::string msg = " VALUE ";
       msg += std::to_string(v);
       msg += " OF ";
-      msg += rtrim(name);
+      msg += trimmed(name);
       msg += " TIMES ";
       msg += std::to_string(icnstnt);
       msg += " DOES NOT FIT IN A 4-BYTE INTEGER";

@@ -1,6 +1,8 @@
 // Console implementations: the process's standard streams, and a scripted one for tests.
 #include "common/console.h"
 
+#include <algorithm>
+
 namespace common {
 
 namespace {
@@ -20,7 +22,7 @@ bool StdConsole::read_line(std::string& line) {
   while ((c = std::getc(stdin)) != EOF) {
     any = true;
     if (c == '\n') break;
-    line.push_back(static_cast<char>(c));
+    if (line.size() < kMaxLineBytes) line.push_back(static_cast<char>(c));
   }
   if (!any) return false;
   drop_line_end(line);
@@ -44,7 +46,7 @@ bool ScriptedConsole::read_line(std::string& line) {
   if (pos_ >= input_.size()) return false;
   size_t end = input_.find('\n', pos_);
   if (end == std::string::npos) end = input_.size();
-  line.assign(input_, pos_, end - pos_);
+  line.assign(input_, pos_, std::min(end - pos_, kMaxLineBytes));
   pos_ = end < input_.size() ? end + 1 : end;
   drop_line_end(line);
   return true;

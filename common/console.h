@@ -13,7 +13,9 @@ class Console {
  public:
   virtual ~Console() = default;
   // Reads one line without its line end (a trailing CR is dropped too). False at end of input or
-  // on a read error; `line` is then empty.
+  // on a read error; `line` is then empty. A line longer than kMaxLineBytes keeps its first
+  // kMaxLineBytes characters.
+  static constexpr size_t kMaxLineBytes = size_t{1} << 20;
   virtual bool read_line(std::string& line) = 0;
   virtual void write_out(std::string_view text) = 0;
   virtual void write_err(std::string_view text) = 0;

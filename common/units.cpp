@@ -64,21 +64,6 @@ void UnitFile::write_failed() {
   stop(kExitError);
 }
 
-IoStatus UnitFile::read_line(std::string& line) {
-  prepare_read();
-  line.clear();
-  int c;
-  bool any = false;
-  while ((c = getc_unlocked(f_)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    line.push_back(static_cast<char>(c));
-  }
-  if (!any) return std::ferror(f_) ? IoStatus::Error : IoStatus::End;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return IoStatus::Ok;
-}
-
 IoStatus UnitFile::read_line(std::string& line, size_t max_chars) {
   prepare_read();
   line.clear();
@@ -176,6 +161,19 @@ bool UnitTable::exists(std::string_view path) {
   struct stat st {};
   std::string p(path);
   return !p.empty() && ::stat(p.c_str(), &st) == 0;
+}
+
+int UnitTable::unit_of_file(std::string_view path) const {
+  struct stat st {};
+  std::string p(path);
+  if (p.empty() || ::stat(p.c_str(), &st) != 0) return 0;
+  for (const auto& [u, f] : files_) {
+    struct stat open_st {};
+    if (!f->scratch() && fstat(fileno(f->f_), &open_st) == 0 && open_st.st_dev == st.st_dev &&
+        open_st.st_ino == st.st_ino)
+      return u;
+  }
+  return 0;
 }
 
 UnitTable::Existence UnitTable::probe(std::string_view path) {

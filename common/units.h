@@ -38,7 +38,10 @@ class UnitFile {
   int64_t record_length() const { return record_length_; }
 
   // Text: one line without its line end (CR dropped). End at end of file (nothing read).
-  IoStatus read_line(std::string& line);
+  // A line longer than kMaxLineBytes keeps its first kMaxLineBytes characters (the rest of it is
+  // skipped), so that a damaged file without line ends cannot exhaust memory.
+  static constexpr size_t kMaxLineBytes = size_t{16} << 20;
+  IoStatus read_line(std::string& line) { return read_line(line, kMaxLineBytes); }
   // The same, keeping at most `max_chars` characters of the line (the rest of it is skipped), so
   // that a damaged file without line ends cannot make a line grow without bound.
   IoStatus read_line(std::string& line, size_t max_chars);
@@ -62,6 +65,7 @@ class UnitFile {
   int64_t position();    // byte offset of the next sequential read or write
 
  private:
+  friend class UnitTable;
   void prepare_read();
   void prepare_write();
   [[noreturn]] void write_failed();
@@ -96,6 +100,8 @@ class UnitTable {
   UnitFile& at(int unit);
 
   static bool exists(std::string_view path);
+  // The unit on which the file at `path` is open (the same file, whatever the name), or 0.
+  int unit_of_file(std::string_view path) const;
   // Whether a file exists, and Unknown when the system cannot tell (a path component that cannot
   // be searched, a loop of links and the like).
   enum class Existence { Yes, No, Unknown };

@@ -170,10 +170,10 @@ void urword(const WordRules& rules, Io& io, std::string& line, int& icol, int& i
     line[static_cast<size_t>(L - 1)] = 'E';
     return;
   }
-  // The message: its first line (blank or one blank), then what failed, then the whole line.
+  // The message: the rules' first line, then what failed, then the whole line.
   std::string msg;
   if (in > 0) {
-    msg = rules.unit_text;
+    msg = rules.unit_label;
     fortran::put_i(msg, in, 4);
     msg += " : ERROR CONVERTING \"";
   } else {
@@ -186,12 +186,12 @@ void urword(const WordRules& rules, Io& io, std::string& line, int& icol, int& i
   std::string whole = " " + line;
   UnitFile* f = iout > 0 ? io.units.find(iout) : nullptr;
   if (f) {
-    f->write_line(rules.message_first_line);
+    f->write_line(rules.first_line);
     f->write_line(msg);
     f->write_line(whole);
   } else {
     // A listing unit that is not open cannot take the message: the console shows it instead.
-    io.con.line(rules.message_first_line);
+    io.con.line(rules.first_line);
     io.con.line(msg);
     io.con.line(whole);
   }

@@ -14,7 +14,7 @@ namespace partrack {
 
 // Sets the prompt switches for the run: opens the help files, looks at the command line and the
 // response file, shows the banner, and starts recording or replay. `rsp_name` (in/out) is the
-// response file name (20 characters at most).
+// response file name (ResponseFile::kNameLength characters at most).
 void kis(Session& s, int32_t record_unit, int32_t replay_unit, int32_t help_unit, int32_t short_unit,
          int32_t listing_unit, std::string& rsp_name, std::string_view help_path, std::string_view short_path,
          std::span<const std::string> banner, std::string_view header);

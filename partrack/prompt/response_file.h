@@ -11,7 +11,9 @@
 namespace partrack {
 
 struct ResponseFile {
-  static constexpr size_t kNameLength = 20;
+  // A response-file name is kept whole (the command-line word holds at most 80 characters): a
+  // name cut shorter would open another file than the one the user named, or none.
+  static constexpr size_t kNameLength = 80;
   static constexpr int kMaxDisabled = 20;
   std::string name = "vtrak.rsp";  // at most kNameLength characters
   // Filled by strip for the question in hand.

@@ -192,3 +192,21 @@ TEST(Urword, EmptyBufferGetsOneBlank) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Urword, FlowlogMessageLayout) {
+  Scanner s;
+  std::string line = "x 1.5.2 ";
+  int icol = 3, istart, istop;
+  int32_t n;
+  float r;
+  EXPECT_THROW(urword(common::kFlowlogWords, s.io, line, icol, istart, istop, kReal, n, r, 0, 9), common::RunStopped);
+  EXPECT_EQ(s.con.out(), " \n FILE UNIT    9 : ERROR CONVERTING \"1.5.2\" TO A REAL NUMBER IN LINE:\n x 1.5.2 \n");
+  // A numeric word of up to 30 characters is read under flowlog's rules.
+  int32_t v = 0;
+  EXPECT_TRUE(common::word_to_int("000000000000000000000000000042", 30, v));
+  EXPECT_EQ(v, 42);
+}
+
+}  // namespace

@@ -34,7 +34,7 @@ TEST(FlowlogArrays, EchoStaysInTheSimulatedFlowFileWhenAConversionFails) {
   record.resize(199, ' ');
   EXPECT_EQ(read_file(d / "sim.txt"),
             "\n\n\n"
-            "           dis.txt\n"
+            "           dis.txt                 \n"  // the 24-character title
             " READING ON UNIT    9 WITH FORMAT: (FREE)              \n"
             "   1.0000       2.0000       3.0000    \n"
             " \n"

@@ -215,3 +215,34 @@ TEST(Startup, BundledExampleReplays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Startup, DefaultResponseFileThatCannotBeUsedStops) {
+  {
+    TempDir d;
+    fs::create_symlink("vtrak.rsp", d / "vtrak.rsp");  // a loop: the system cannot tell
+    auto r = run(d, {});
+    EXPECT_NE(r.exit_code, 0);
+    EXPECT_EQ(r.out, " THERE MAY BE A PROBLEM WITH FILE vtrak.rsp\n DELETE THIS FILE AND TRY AGAIN.\n");
+  }
+  {
+    TempDir d;
+    fs::create_directory(d / "vtrak.rsp");
+    auto r = run(d, {});
+    EXPECT_NE(r.exit_code, 0);
+    EXPECT_EQ(r.out, " ERROR OPENING RESPONSE FILE. STOP.\n");
+  }
+}
+
+TEST(Startup, BlankSearchPathFindsHelpFilesInTheWorkingFolder) {
+  TempDir d;
+  write_model(d);
+  write_file(d / "vtsearch", "");
+  fs::copy_file(testsupport::binary_dir() / "partrack" / "vtrak.hlp", d / "vtrak.hlp");
+  auto r = run(d, {"i"}, "?\nmodel.nam\n");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find(" Enter the name of the name file."), std::string::npos) << r.out;
+}
+
+}  // namespace
