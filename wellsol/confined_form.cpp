@@ -12,8 +12,9 @@ double confined_transform(const UnconfinedWell& w, double p, bool& hit_limit) {
   const double sp = std::sqrt(p);
   const double x1 = cap_argument(sp), x2 = cap_argument(w.rD * sp);
   const double screen = w.lD - w.dD;
-  const double k1x1 = x1 * bessel_k1(x1);
-  const double A0 = screen * bessel_k0(x1) / k1x1;
+  const BesselK01 kx1 = bessel_k0_k1(x1);
+  const double k1x1 = x1 * kx1.k1;
+  const double A0 = screen * kx1.k0 / k1x1;
   const double B0 = screen * bessel_k0(x2) / k1x1;
 
   // The series is needed for a partially penetrating pumped well. At a fully penetrating
@@ -28,8 +29,9 @@ double confined_transform(const UnconfinedWell& w, double p, bool& hit_limit) {
       const double e = n * 3.141592653589793;
       const double xn = cap_argument(std::sqrt(p + w.beta_w * e * e));
       const double Dn = std::sin((1.0 - w.dD) * e) - std::sin((1.0 - w.lD) * e);
-      const double den = 0.5 * xn * bessel_k1(xn) * e;
-      const double dSp = Dn * Dn * bessel_k0(xn) / (screen * e) / den;
+      const BesselK01 kn = bessel_k0_k1(xn);
+      const double den = 0.5 * xn * kn.k1 * e;
+      const double dSp = Dn * Dn * kn.k0 / (screen * e) / den;
       Sp += dSp;
       double dSo = 0.0;
       if (observe) {

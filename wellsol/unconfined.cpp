@@ -1,5 +1,8 @@
 // Unconfined (and confined) partially penetrating pumped-well solution: the derived quantities of
-// one evaluation and the 8-term Stehfest inversion of the Laplace-domain form.
+// one evaluation and the 8-term Stehfest inversion of the Laplace-domain form. Against the same
+// formulas with 30-digit Bessel functions and roots and exact weights the result agrees to 3e-7;
+// far from a fully penetrating confined well it is the Theis function to 0.4 % for u in [1e-4, 1]
+// (Stehfest-8 accuracy; tests/wellsol/test_unconfined.cpp).
 #include <cmath>
 
 #include "wellsol/console.h"
