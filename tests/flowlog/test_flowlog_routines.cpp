@@ -1,9 +1,11 @@
 // flowlog's routines with sharp contracts: parse_reals, the measured-flow file rules,
 // locate_interval and interpolate_linear.
 #include <string>
+#include <vector>
 
 #include "common/console.h"
 #include "common/units.h"
+#include "flowlog/flow_table.h"
 #include "flowlog/interpolation.h"
 #include "flowlog/measured_flow.h"
 #include "tests/support/test_support.h"
@@ -95,6 +97,21 @@ TEST(Interpolation, IntervalsAndLinearValues) {
   // An interval too thin to divide by gives the average of its two values.
   EXPECT_EQ(flowlog::interpolate_linear(5.0f, 5.0f, 5.0f, 2.0f, 4.0f), 3.0f);
   EXPECT_EQ(flowlog::interpolate_linear(5.0f, 5.0f, 5.00000001f, 2.0f, 4.0f), 3.0f);
+}
+
+// The table grows past the 1,000,000 entries it once had: 2,000 rows of 501 records.
+TEST(FlowLogTable, GrowsPastAMillionEntries) {
+  FlowlogRun run;
+  run.dims.NROW = 2000;
+  run.col = 1;
+  run.P = 1;
+  std::vector<float> q(2000, 1.0f);
+  for (int k = 0; k < 501; ++k) flowlog::accumulate_flow_log(run, q.data());
+  ASSERT_EQ(run.e, 501);
+  ASSERT_EQ(run.FlowLogTable.size(), 1002000u);
+  EXPECT_EQ(run.FlowLogTable[500u * 2000u], 0.0f);  // row 1 of the last record, above the intake
+  EXPECT_EQ(run.FlowLogTable[500u * 2000u + 1], 1999.0f);
+  EXPECT_EQ(run.FlowLogTable.back(), 1.0f);
 }
 
 }  // namespace
