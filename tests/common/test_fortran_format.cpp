@@ -4,12 +4,15 @@
 #include "common/fortran_format.h"
 
 #include <bit>
+#include <charconv>
+#include <random>
 #include <climits>
 #include <limits>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
 
+#include "common/fortran_digits.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -362,6 +365,45 @@ TEST(FortranFields, WordScannerHelpers) {
     float v = -99.0f;
     EXPECT_EQ(fortran::parse_real_field(c.field, c.d, v), c.ok);
     EXPECT_EQ(v, c.ok ? c.v : -99.0f);
+  }
+}
+
+// The integer digit path against std::to_chars (exact by definition) over random floats and
+// doubles of every magnitude, and values on rounding ties.
+TEST(FortranDigits, AgreeWithToChars) {
+  std::mt19937_64 rng(12345);
+  std::vector<double> values = {0.125, 0.375, 2.5, 9.99995, 0.999995, 1e22, 1e23, 5e-324, 1.7976931348623157e308,
+                                123456789012345678.0, 0.5, 1.0, 99999.5, 4.35, 1.0 / 3.0};
+  for (int k = 0; k < 4000; ++k) {
+    const uint64_t bits = rng();
+    double d = std::bit_cast<double>(bits & 0x7FFFFFFFFFFFFFFFull);
+    if (std::isfinite(d) && d != 0.0) values.push_back(d);
+    float f = std::bit_cast<float>(static_cast<uint32_t>(bits) & 0x7FFFFFFFu);
+    if (std::isfinite(f) && f != 0.0f) values.push_back(f);
+    // Values of everyday magnitude, and halves that are exact ties at some precision.
+    values.push_back(std::ldexp(static_cast<double>(bits >> 40), static_cast<int>(bits % 60) - 40));
+    values.push_back(static_cast<float>((bits >> 44) % 100000) / 8.0f);
+  }
+  char a[fortran::kDigitBuffer + 64], b[fortran::kDigitBuffer + 64];
+  for (double v : values) {
+    for (int sig : {1, 2, 5, 6, 7, 8, 9, 12, 17, 18, 25}) {
+      const int x = fortran::sig_digits(v, sig, a);
+      auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::scientific, sig - 1);
+      std::string ref(b, r.ptr);
+      std::string mine = std::string(1, a[0]) + (sig > 1 ? "." + std::string(a + 1, static_cast<size_t>(sig - 1)) : "");
+      char e[16];
+      std::snprintf(e, sizeof e, "e%+03d", x);
+      ASSERT_EQ(mine + e, ref) << "sig " << sig;
+    }
+    for (int p : {0, 1, 2, 4, 7, 10, 20}) {
+      if (v > 1e250) continue;
+      const int n = fortran::fixed_digits(v, p, a);
+      auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, p);
+      std::string ref;
+      for (const char* c = b; c < r.ptr; ++c)
+        if (*c != '.') ref.push_back(*c);
+      ASSERT_EQ(std::string(a, static_cast<size_t>(n)), ref) << "p " << p << " v " << v;
+    }
   }
 }
 
