@@ -61,6 +61,13 @@ TEST(FlowlogLimits, EachFailureStopsWithItsMessage) {
          w.save(d / "budget.cbc");
        },
        answers_without_measured(2, 0), "CELL-BY-CELL FLOW TERM FILE WAS EMPTY"},
+      {"first header with NCOL = 0 is of layout 0",
+       [](const TempDir& d) {
+         testsupport::ByteWriter w;
+         w.i32(1).i32(1).text("FLOW RIGHT FACE ", 16).i32(0).i32(4).i32(1);
+         w.save(d / "budget.cbc");
+       },
+       answers_without_measured(1, 0), " COLUMN FOR THE FLOW LOG 1 IS OUTSIDE THE COLUMNS 1 TO 0 OF BUDGET FILE budget.cbc"},
       {"column 0", [](const TempDir&) {}, answers_without_measured(0, 0),
        " COLUMN FOR THE FLOW LOG 0 IS OUTSIDE THE COLUMNS 1 TO 3 OF BUDGET FILE budget.cbc"},
       {"column beyond NCOL", [](const TempDir&) {}, answers_without_measured(4, 0),
