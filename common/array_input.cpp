@@ -206,6 +206,16 @@ void read_array_control(const ArrayInputRules& rules, Io& io, ArrayControl& ctl,
 
   const bool reads_values = two_d ? ctl.locat != 0 : ctl.locat > 0;
   if (!reads_values) return;
+  if (rules.values_on_input_unit_only && ctl.locat != in && !ctl.opened) {
+    std::string msg = " UNIT";
+    fortran::put_i(msg, ctl.locat, 4);
+    msg += " NAMED BY THE ARRAY CONTROL RECORD FOR ";
+    msg += rtrim(name);
+    msg += " HOLDS NO ARRAYS: VALUES ARE READ FROM UNIT";
+    fortran::put_i(msg, in, 4);
+    msg += " (INTERNAL) OR FROM AN OPEN/CLOSE FILE";
+    fail(io, iout, {msg});
+  }
   check_unit_open(io, iout, ctl.locat < 0 ? -ctl.locat : ctl.locat, name);
   if (ctl.locat > 0 && !ctl.free) {
     try {

@@ -27,12 +27,15 @@ struct ArrayInputRules {
   std::string_view reading_label;  // text before the unit (I4) on the "reading" line
   int constant_w, constant_d, constant_scale;  // G field of the constant line of a real array
   bool full_width_echo;            // echo file name, format and record at their full buffer widths
+  // Values only from the file of the control record or an "OPEN/CLOSE" file (a program whose other
+  // units hold files of its own, not arrays).
+  bool values_on_input_unit_only = false;
 };
 
 inline constexpr ArrayInputRules kPartrackArrays{kPartrackWords, 80, 80, 91, "OPENING FILE ON UNIT", "READING ON UNIT",
                                                  15, 7, 0, false};
 inline constexpr ArrayInputRules kFlowlogArrays{kFlowlogWords, 200, 200, 99, "OPENING FILE ON UNIT ",
-                                                "READING ON UNIT ", 14, 6, 1, true};
+                                                "READING ON UNIT ", 14, 6, 1, true, true};
 
 enum class ArrayType { Real, Integer };
 

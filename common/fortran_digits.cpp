@@ -29,6 +29,15 @@ constexpr std::array<u128, kPow10Max + 1> make_pow10() {
 }
 constexpr std::array<u128, kPow10Max + 1> kPow10 = make_pow10();
 
+// Bits of 10^p (p <= 19).
+constexpr int kPow10Bits[20] = {1, 4, 7, 10, 14, 17, 20, 24, 27, 30, 34, 37, 40, 44, 47, 50, 54, 57, 60, 64};
+
+// Powers of ten as doubles, 10^-22 to 10^22 (each correctly rounded), for the exponent estimate.
+constexpr double kPow10Double[45] = {
+    1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8,
+    1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,  1e7,
+    1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21, 1e22};
+
 inline int bit_length(u128 v) {
   const uint64_t hi = static_cast<uint64_t>(v >> 64);
   if (hi) return 128 - __builtin_clzll(hi);
@@ -53,6 +62,17 @@ bool scaled_round(double a, int p, u128& q) {
   m >>= tz;
   e += tz;
   const int mbits = 64 - __builtin_clzll(m);
+  // Every float and short doubles: the whole computation fits in 64 bits.
+  if (p >= 0 && p <= 19 && e < 0 && e > -64 && mbits + kPow10Bits[p] <= 64) {
+    const uint64_t n = m * static_cast<uint64_t>(kPow10[static_cast<size_t>(p)]);
+    const int b = -e;
+    uint64_t r = n >> b;
+    const uint64_t rem = n - (r << b);
+    const uint64_t half = uint64_t{1} << (b - 1);
+    if (rem > half || (rem == half && (r & 1))) ++r;
+    q = r;
+    return true;
+  }
   if (p >= 0) {
     if (p > kPow10Max) return false;
     const int nbits = mbits + bit_length(kPow10[static_cast<size_t>(p)]);
@@ -172,6 +192,8 @@ int sig_digits(double a, int sig, char* dig) {
     const int e2 = biased != 0 ? biased - 1023
                                : -1011 - __builtin_clzll(bits & ((uint64_t{1} << 52) - 1));
     int k = e2 >= 0 ? (e2 * 78913) >> 18 : -((-e2 * 78913 + 262143) >> 18);
+    // One step up when a reaches the next power of ten (an estimate; the loop below corrects it).
+    if (k + 1 >= -22 && k + 1 <= 22 && a >= kPow10Double[k + 1 + 22]) ++k;
     for (int iter = 0; iter < 4; ++iter) {
       u128 q = 0;
       if (!scaled_round(a, sig - 1 - k, q)) break;

@@ -13,6 +13,9 @@ namespace fortran {
 
 namespace {
 
+// Fields up to this width are assembled on the stack and appended at once.
+constexpr size_t kSmallField = 96;
+
 inline void stars(std::string& out, int w) { out.append(static_cast<size_t>(w > 0 ? w : 1), '*'); }
 
 // Appends the `n` characters at `s`, right-justified in `w` columns (w == 0: as they are).
@@ -52,6 +55,11 @@ void put_infnan(std::string& out, double v, int w, bool plus) {
 
 inline size_t put_exponent_digits(char* b, int expo, int ndig) {
   unsigned u = static_cast<unsigned>(expo < 0 ? -expo : expo);
+  if (ndig == 2) {
+    b[0] = static_cast<char>('0' + u / 10);
+    b[1] = static_cast<char>('0' + u % 10);
+    return 2;
+  }
   for (int k = ndig - 1; k >= 0; --k) {
     b[k] = static_cast<char>('0' + u % 10);
     u /= 10;
@@ -74,15 +82,25 @@ void put_i_field(std::string& out, int64_t v, int w, int m, bool plus) {
     return;
   }
   const size_t width = w > 0 ? static_cast<size_t>(w) : total;
-  const size_t base = out.size();
-  out.append(width, ' ');
-  char* p = out.data() + base + width - total;
+  if (width > kSmallField) {
+    out.append(width - total, ' ');
+    if (neg || plus) out.push_back(neg ? '-' : '+');
+    out.append(ndig - nd, '0');
+    out.append(dig, nd);
+    return;
+  }
+  // Fixed-size copies (inlined) may run past the field; the buffer has room for that.
+  char f[kSmallField + 32];
+  std::memset(f, ' ', 16);
+  if (width - total > 16) std::memset(f, ' ', width - total);
+  char* p = f + (width - total);
   if (neg)
     *p++ = '-';
   else if (plus)
     *p++ = '+';
   for (size_t k = nd; k < ndig; ++k) *p++ = '0';
-  std::memcpy(p, dig, nd);
+  std::memcpy(p, dig, 20);
+  out.append(f, width);
 }
 
 void put_f_field(std::string& out, double v, int w, int d, int scale, bool plus) {
@@ -158,7 +176,7 @@ void put_e_field(std::string& out, double v, int w, int d, int scale, int e, cha
   const int sig = k <= 0 ? d + k : d + 1;
   const bool neg = std::signbit(v);
   const double a = std::fabs(v);
-  char digits[kMaxDecimals + 8];
+  char digits[kMaxDecimals + 32];
   int expo = 0;
   if (a == 0.0) {
     std::memset(digits, '0', static_cast<size_t>(sig));
@@ -202,27 +220,45 @@ void put_e_field(std::string& out, double v, int w, int d, int scale, int e, cha
     return;
   }
   const size_t width = w > 0 ? static_cast<size_t>(w) : n;
-  const size_t base = out.size();
-  out.append(width, ' ');
-  char* p = out.data() + base + width - n;
+  // Fixed-size copies (inlined) may run past what they fill; the buffer has room for that.
+  char f[2 * kMaxDecimals + 160 + kSmallField];
+  char* p = f;
+  size_t len = width;
+  const size_t pad = width - n;
+  if (pad > kSmallField) {  // very wide: the blanks go first, on their own
+    out.append(pad, ' ');
+    len = n;
+  } else {
+    std::memset(f, ' ', 16);
+    if (pad > 16) std::memset(f, ' ', pad);
+    p += pad;
+  }
   if (neg)
     *p++ = '-';
   else if (plus)
     *p++ = '+';
+  const auto copy_digits = [](char* dst, const char* src, int count) {
+    if (count <= 24)
+      std::memcpy(dst, src, 24);
+    else
+      std::memcpy(dst, src, static_cast<size_t>(count));
+  };
   if (k <= 0) {
     if (zero) *p++ = '0';
     *p++ = '.';
     for (int z = 0; z < -k; ++z) *p++ = '0';
-    std::memcpy(p, digits, static_cast<size_t>(sig));
+    copy_digits(p, digits, sig);
     p += sig;
   } else {
-    std::memcpy(p, digits, static_cast<size_t>(k));
+    copy_digits(p, digits, k);
     p += k;
     *p++ = '.';
-    std::memcpy(p, digits + k, static_cast<size_t>(sig - k));
+    copy_digits(p, digits + k, sig - k);
     p += sig - k;
   }
-  std::memcpy(p, ex, nex);
+  std::memcpy(p, ex, 8);
+  if (nex > 8) std::memcpy(p, ex, nex);
+  out.append(f, len);
 }
 
 namespace {

@@ -2,11 +2,22 @@
 //
 // A format text such as "(I3,3(1X,I4),1X,1P,E12.5)" is compiled once into a Format and then
 // applied many times; applying it only appends to a caller-owned buffer (no allocation once the
-// buffer has grown). Edit descriptors: Iw, Fw.d, Ew.d, Gw.d (with kP scale factors that stay in
-// force for later E/G fields of the same format), Aw / A, nX, /, quoted literals, repeat counts
-// and nested groups; when values remain after the last descriptor, the format reverts to the last
-// top-level group (or the whole format) on a new line, as Fortran does. A field too narrow for its
-// value is filled with asterisks; an exponent of three digits is written +xxx / -xxx without the E.
+// buffer has grown). Edit descriptors: Iw[.m], Fw.d, Ew.d[Ee], Dw.d, Gw.d[Ee], kP, Aw / A, nX,
+// Tn / TLn / TRn, /, :, BN / BZ, SP / SS / S, 'text', "text" and nH literals, repeat counts and
+// nested groups; letters in either case, blanks insignificant outside literals. When values
+// remain after the last descriptor, the format reverts to the last top-level group (or the whole
+// format) on a new line, as Fortran does. Output equals gfortran's (the golden table in the tests):
+//  - digits are the exact binary value rounded to nearest, ties to even (0.125 in F5.2 is " 0.12");
+//  - a kP scale factor stays in force for the later fields of the same record (also across
+//    reversion); like Fortran it multiplies F fields by 10^k, moves the point of E fields, and
+//    applies to G fields only when they take the exponent form;
+//  - a field too narrow for its value is filled with asterisks; an exponent of three digits is
+//    written +xxx / -xxx without the E; -0.0 and negatives that round to zero keep their sign;
+//  - Gw.d picks the fixed or the exponent form as gfortran does, in the value's own precision
+//    (a float's Value remembers that it was a float);
+//  - G takes integers as Iw and texts as Aw; any other value of the wrong kind for its
+//    descriptor (a real in I, a text in F) is written as a field of asterisks;
+//  - nX, TRn and trailing positioning write nothing until a later field or literal follows.
 #pragma once
 
 #include <cstdint>
@@ -88,7 +99,9 @@ enum class ReadStatus { Ok, End, Error };
 
 class Format {
  public:
-  // Throws std::invalid_argument for a format text it cannot compile.
+  // Throws std::invalid_argument for a format text it cannot compile; what() reads
+  // "INVALID FORMAT <text>: <fault> AT COLUMN <n>". Widths, decimals and positions are limited
+  // to 32767, repeat counts to 99999999, group nesting to 31 levels; empty groups are refused.
   explicit Format(std::string_view text);
   ~Format();
   Format(const Format&);
@@ -105,9 +118,17 @@ class Format {
     write(out, {Value(v)...});
   }
 
-  // Reads the targets in order, taking a new line at each '/', at reversion, and at the start.
-  // Blanks inside numeric fields read as zero (BZ) or are ignored (BN, the default); a real
-  // field without a decimal point takes d implied decimals. Error on a field that is not a number.
+  // Reads the targets in order, taking a new line at the start, at each '/' and at reversion
+  // (a read of no targets still takes one line). A field is the w columns at the current
+  // position; the part past the end of a short line reads as blanks (and an all-blank field as
+  // 0), blanks inside numeric fields are ignored (BN, the default of a file opened without
+  // BLANK=) or read as zeros after BZ. A real field without a decimal point takes d implied
+  // decimals, and an exponent may be written 1.0E5, 1.0D5 or 1.0+05; reals are rounded once,
+  // directly to float. I needs an int32 target, F/E/D a float, A a text (A alone: the rest of
+  // the line); G takes any of the three. Ends with End when the lines run out, and with Error
+  // for a field that is not a number, a value beyond the int32 or float range, a target of the
+  // wrong kind, or a format that cannot take the values (no data descriptor to revert to);
+  // targets after the failing one are left unchanged.
   ReadStatus read(LineSource& src, std::span<const Target> targets) const;
   ReadStatus read(LineSource& src, std::initializer_list<Target> targets) const {
     return read(src, std::span<const Target>(targets.begin(), targets.size()));
@@ -147,8 +168,11 @@ inline void put_free(std::string& out, unsigned long v) { put_free(out, static_c
 inline void put_free(std::string& out, const char* s) { put_free(out, std::string_view(s)); }
 inline void put_free(std::string& out, const std::string& s) { put_free(out, std::string_view(s)); }
 
-// Free-format (list-directed) input: n values separated by blanks or commas, continued over as
-// many lines as needed; "r*v" repeats, "r*" skips, "/" ends the read leaving the rest unchanged.
+// Free-format (list-directed) input: n values separated by blanks, tabs or a comma, continued
+// over as many lines as needed (blank lines are passed over); "r*v" repeats v r times, "r*" and
+// an empty place between two commas are null values that leave their element unchanged, "/" ends
+// the read leaving the rest unchanged. Numbers are read as Iw / Fw.0 fields read them. End when
+// the lines run out first, Error for a value that is not a number of the asked kind.
 ReadStatus read_free_reals(LineSource& src, float* values, size_t n);
 ReadStatus read_free_ints(LineSource& src, int32_t* values, size_t n);
 

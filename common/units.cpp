@@ -163,6 +163,19 @@ bool UnitTable::exists(std::string_view path) {
   return !p.empty() && ::stat(p.c_str(), &st) == 0;
 }
 
+int UnitTable::unit_of_file(std::string_view path) const {
+  struct stat st {};
+  std::string p(path);
+  if (p.empty() || ::stat(p.c_str(), &st) != 0) return 0;
+  for (const auto& [u, f] : files_) {
+    struct stat open_st {};
+    if (!f->scratch() && fstat(fileno(f->f_), &open_st) == 0 && open_st.st_dev == st.st_dev &&
+        open_st.st_ino == st.st_ino)
+      return u;
+  }
+  return 0;
+}
+
 UnitTable::Existence UnitTable::probe(std::string_view path) {
   struct stat st {};
   std::string p(path);

@@ -65,6 +65,7 @@ class UnitFile {
   int64_t position();    // byte offset of the next sequential read or write
 
  private:
+  friend class UnitTable;
   void prepare_read();
   void prepare_write();
   [[noreturn]] void write_failed();
@@ -99,6 +100,8 @@ class UnitTable {
   UnitFile& at(int unit);
 
   static bool exists(std::string_view path);
+  // The unit on which the file at `path` is open (the same file, whatever the name), or 0.
+  int unit_of_file(std::string_view path) const;
   // Whether a file exists, and Unknown when the system cannot tell (a path component that cannot
   // be searched, a loop of links and the like).
   enum class Existence { Yes, No, Unknown };

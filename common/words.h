@@ -13,10 +13,13 @@ namespace common {
 struct WordRules {
   bool tab_delimits;  // TAB separates words as blanks and commas do
   int numeric_width;  // a numeric word is right-justified in a field this wide (longer: error)
+  // The conversion-error message: the line before it, and the text before the input unit (I4).
+  std::string_view first_line;
+  std::string_view unit_label;
 };
 
-inline constexpr WordRules kPartrackWords{false, 20};
-inline constexpr WordRules kFlowlogWords{true, 30};
+inline constexpr WordRules kPartrackWords{false, 20, "", " FILE UNIT"};
+inline constexpr WordRules kFlowlogWords{true, 30, " ", " FILE UNIT "};
 
 // Conversion codes.
 inline constexpr int kLocate = 0, kUpper = 1, kInteger = 2, kReal = 3;

@@ -40,7 +40,7 @@ void read_discretization(common::Io& io, FlowlogRun& run, const std::string& tit
                  std::to_string(run.dis_NROW) + " AND NCOL = " + std::to_string(run.dis_NCOL) +
                  "; EACH MUST BE AT LEAST 1 AND NROW x NCOL AT MOST " + std::to_string(kNODDIM));
   std::string skipped;
-  common::IoStatus ls = f.read_line(skipped);
+  common::IoStatus ls = f.read_line(skipped, 0);
   if (ls != common::IoStatus::Ok)
     io_failure(io, ls == common::IoStatus::End ? IoFailure::End : IoFailure::Read, kArrayUnit, dis_name,
                "WHILE SKIPPING THE SECOND RECORD OF THE DISCRETIZATION FILE");

@@ -12,6 +12,8 @@ namespace flowlog {
 
 namespace {
 
+constexpr size_t kMeasuredLine = 80;  // characters of a measured-flow line that are looked at
+
 bool is_separator(char c) { return c == ' ' || c == '\t' || c == ',' || c == ':' || c == '='; }
 
 // A token read as an Fw.0 field, w its own width.
@@ -63,11 +65,10 @@ void read_measured_flow(common::Io& io, FlowlogRun& run) {
   common::UnitFile& f = io.units.at(kMeasuredUnit);
   std::string line;
   for (;;) {
-    common::IoStatus st = f.read_line(line);
+    common::IoStatus st = f.read_line(line, kMeasuredLine);
     if (st == common::IoStatus::End) break;
     if (st == common::IoStatus::Error)
       io_failure(io, IoFailure::Read, kMeasuredUnit, f.name(), "WHILE READING THE MEASURED-FLOW FILE");
-    if (line.size() > 80) line.resize(80);
     upcase_text(line);
     float number = 0.0f;
     if (parse_reals(line, 1, &number) == 0) {

@@ -214,6 +214,8 @@ program fortran_fields
   real(8) :: dv(30)
   character(len=16) :: gf(8)
   integer :: k, j
+  real(4) :: x4
+  real(8) :: x8
 
   pinf = ieee_value(pinf, ieee_positive_inf)
   ninf = ieee_value(ninf, ieee_negative_inf)
@@ -420,6 +422,20 @@ program fortran_fields
   do j = 1, 8
     do k = 1, 8
       call cf(trim(gf(j)), fv(k))
+    end do
+  end do
+  ! Values at the decade bounds of G, 10^j * (1 - 0.5 / 10^d), and one ulp either side.
+  do k = 1, 8
+    write(gf(1), '(A,I0,A,I0,A)') '(G', k + 8, '.', k, ')'
+    do j = -2, k + 1
+      x4 = real(10.0d0**j * (1.0d0 - 0.5d0 * 10.0d0**(-k)), 4)
+      call cf(trim(gf(1)), nearest(x4, -1.0))
+      call cf(trim(gf(1)), x4)
+      call cf(trim(gf(1)), nearest(x4, 1.0))
+      x8 = 10.0d0**j * (1.0d0 - 0.5d0 * 10.0d0**(-k))
+      call cd(trim(gf(1)), nearest(x8, -1.0d0))
+      call cd(trim(gf(1)), x8)
+      call cd(trim(gf(1)), nearest(x8, 1.0d0))
     end do
   end do
   call cd('(G9.5)', 1.0d0)

@@ -11,6 +11,12 @@ double bessel_i1(double x);
 double bessel_k0(double x);
 double bessel_k1(double x);
 
+struct BesselK01 {
+  double k0, k1;
+};
+// K0(x) and K1(x) together, bit for bit as bessel_k0 and bessel_k1, sharing the common factors.
+BesselK01 bessel_k0_k1(double x);
+
 // Real and imaginary parts of exp(z)·K0(z) and exp(z)·K1(z) for z = x + iy in the right half plane.
 struct BesselK01Complex {
   double re0, im0;  // exp(z)·K0(z)
@@ -23,9 +29,6 @@ bool bessel_k01_complex(double x, double y, BesselK01Complex& out);
 
 // K0(x) and K1(x) for real x > 0 through the complex routine (y = 0), unscaled. At x = 0 the
 // complex routine refuses and both results are NaN.
-struct BesselK01 {
-  double k0, k1;
-};
 BesselK01 bessel_k01_real(double x);
 
 }  // namespace wellsol

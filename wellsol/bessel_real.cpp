@@ -40,26 +40,41 @@ double bessel_i1(double x) {
   return x < 0.0 ? -v : v;  // I1 is odd
 }
 
+namespace {
+
+// The polynomial parts of K0 and K1: in t = x*x/4 for x <= 2, in t = 2/x above.
+inline double k0_small(double t) {
+  return -0.57721566 + t * (0.42278420 + t * (0.23069756 + t * (0.03488590 + t * (0.00262698 + t * (0.00010750 + t * 0.00000740)))));
+}
+inline double k1_small(double t) {
+  return 1.0 + t * (0.15443144 + t * (-0.67278579 + t * (-0.18156897 + t * (-0.01919402 + t * (-0.00110404 + t * -0.00004686)))));
+}
+inline double k0_large(double t) {
+  return 1.25331414 + t * (-0.07832358 + t * (0.02189568 + t * (-0.01062446 + t * (0.00587872 + t * (-0.00251540 + t * 0.00053208)))));
+}
+inline double k1_large(double t) {
+  return 1.25331414 + t * (0.23498619 + t * (-0.03655620 + t * (0.01504268 + t * (-0.00780353 + t * (0.00325614 + t * -0.00068245)))));
+}
+
+}  // namespace
+
 double bessel_k0(double x) {
-  if (x <= 2.0) {
-    const double t = x * x / 4.0;
-    return -std::log(x / 2.0) * bessel_i0(x) +
-           (-0.57721566 + t * (0.42278420 + t * (0.23069756 + t * (0.03488590 + t * (0.00262698 + t * (0.00010750 + t * 0.00000740))))));
-  }
-  const double t = 2.0 / x;
-  return (std::exp(-x) / std::sqrt(x)) *
-         (1.25331414 + t * (-0.07832358 + t * (0.02189568 + t * (-0.01062446 + t * (0.00587872 + t * (-0.00251540 + t * 0.00053208))))));
+  if (x <= 2.0) return -std::log(x / 2.0) * bessel_i0(x) + k0_small(x * x / 4.0);
+  return (std::exp(-x) / std::sqrt(x)) * k0_large(2.0 / x);
 }
 
 double bessel_k1(double x) {
+  if (x <= 2.0) return std::log(x / 2.0) * bessel_i1(x) + (1.0 / x) * k1_small(x * x / 4.0);
+  return (std::exp(-x) / std::sqrt(x)) * k1_large(2.0 / x);
+}
+
+BesselK01 bessel_k0_k1(double x) {
   if (x <= 2.0) {
-    const double t = x * x / 4.0;
-    return std::log(x / 2.0) * bessel_i1(x) +
-           (1.0 / x) * (1.0 + t * (0.15443144 + t * (-0.67278579 + t * (-0.18156897 + t * (-0.01919402 + t * (-0.00110404 + t * -0.00004686))))));
+    const double lg = std::log(x / 2.0), t = x * x / 4.0;
+    return {-lg * bessel_i0(x) + k0_small(t), lg * bessel_i1(x) + (1.0 / x) * k1_small(t)};
   }
-  const double t = 2.0 / x;
-  return (std::exp(-x) / std::sqrt(x)) *
-         (1.25331414 + t * (0.23498619 + t * (-0.03655620 + t * (0.01504268 + t * (-0.00780353 + t * (0.00325614 + t * -0.00068245))))));
+  const double f = std::exp(-x) / std::sqrt(x), t = 2.0 / x;
+  return {f * k0_large(t), f * k1_large(t)};
 }
 
 }  // namespace wellsol

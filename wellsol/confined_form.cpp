@@ -7,13 +7,30 @@
 #include "wellsol/unconfined.h"
 
 namespace wellsol {
+namespace {
 
-double confined_transform(const UnconfinedWell& w, double p, bool& hit_limit) {
+inline bool observes(const UnconfinedWell& w) { return !w.pumped_well && w.type != ObservationType::full; }
+
+}  // namespace
+
+void confined_series_factors(const UnconfinedWell& w, ConfinedSeries& s) {
+  const double zspan = w.zD2 - w.zD1;
+  for (int n = 1; n <= NMAX - 1; ++n) {
+    const double e = n * 3.141592653589793;
+    s.Dn[n] = std::sin((1.0 - w.dD) * e) - std::sin((1.0 - w.lD) * e);
+    s.Z[n] = !observes(w) ? 0.0
+             : w.type == ObservationType::partial ? (std::sin(e * w.zD2) - std::sin(e * w.zD1)) / (zspan * e)
+                                                  : std::cos(e * w.zDm);
+  }
+}
+
+double confined_transform(const UnconfinedWell& w, const ConfinedSeries& s, double p, bool& hit_limit) {
   const double sp = std::sqrt(p);
   const double x1 = cap_argument(sp), x2 = cap_argument(w.rD * sp);
   const double screen = w.lD - w.dD;
-  const double k1x1 = x1 * bessel_k1(x1);
-  const double A0 = screen * bessel_k0(x1) / k1x1;
+  const BesselK01 kx1 = bessel_k0_k1(x1);
+  const double k1x1 = x1 * kx1.k1;
+  const double A0 = screen * kx1.k0 / k1x1;
   const double B0 = screen * bessel_k0(x2) / k1x1;
 
   // The series is needed for a partially penetrating pumped well. At a fully penetrating
@@ -21,21 +38,19 @@ double confined_transform(const UnconfinedWell& w, double p, bool& hit_limit) {
   // the pumped-well sum still enters the wellbore-storage factor, so it is always summed.
   double Sp = 0.0, So = 0.0;
   if (!w.fully_penetrating) {
-    const bool observe = !w.pumped_well && w.type != ObservationType::full;
-    const double zspan = w.zD2 - w.zD1;
+    const bool observe = observes(w);
     bool stopped = false;
     for (int n = 1; n <= NMAX - 1; ++n) {
       const double e = n * 3.141592653589793;
       const double xn = cap_argument(std::sqrt(p + w.beta_w * e * e));
-      const double Dn = std::sin((1.0 - w.dD) * e) - std::sin((1.0 - w.lD) * e);
-      const double den = 0.5 * xn * bessel_k1(xn) * e;
-      const double dSp = Dn * Dn * bessel_k0(xn) / (screen * e) / den;
+      const double Dn = s.Dn[n];
+      const BesselK01 kn = bessel_k0_k1(xn);
+      const double den = 0.5 * xn * kn.k1 * e;
+      const double dSp = Dn * Dn * kn.k0 / (screen * e) / den;
       Sp += dSp;
       double dSo = 0.0;
       if (observe) {
-        const double Z = w.type == ObservationType::partial ? (std::sin(e * w.zD2) - std::sin(e * w.zD1)) / (zspan * e)
-                                                            : std::cos(e * w.zDm);
-        dSo = bessel_k0(cap_argument(xn * w.rD)) * Dn * Z / den;
+        dSo = bessel_k0(cap_argument(xn * w.rD)) * Dn * s.Z[n] / den;
         So += dSo;
       }
       if (n >= kSeriesCheckStart && std::fabs(dSp) < series_tolerance * std::fabs(Sp) &&

@@ -1,6 +1,6 @@
 // Stehfest inversion weights, computed as in Stehfest's published algorithm: a factorial table
-// G, the partial products H(j), then V(k) as an alternating signed sum (exact to rounding; for
-// n = 8 and 12 within 2 ulp-sized relative errors of the exact rationals, see test_stehfest.cpp).
+// G, the partial products H(j), then V(k) as an alternating signed sum. For n = 8 and 12 every
+// weight is within 4e-16 (relative) of the exact rational (tests/wellsol/test_stehfest.cpp).
 #include "wellsol/stehfest.h"
 
 namespace wellsol {

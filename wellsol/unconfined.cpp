@@ -1,5 +1,8 @@
 // Unconfined (and confined) partially penetrating pumped-well solution: the derived quantities of
-// one evaluation and the 8-term Stehfest inversion of the Laplace-domain form.
+// one evaluation and the 8-term Stehfest inversion of the Laplace-domain form. Against the same
+// formulas with 30-digit Bessel functions and roots and exact weights the result agrees to 3e-7;
+// far from a fully penetrating confined well it is the Theis function to 0.4 % for u in [1e-4, 1]
+// (Stehfest-8 accuracy; tests/wellsol/test_unconfined.cpp).
 #include <cmath>
 
 #include "wellsol/console.h"
@@ -68,9 +71,11 @@ double unconfined_well_function(const UnconfinedArgs& a) {
   stehfest_coefficients(kTerms, v);
   double sum = 0.0;
   bool hit_limit = false;
+  ConfinedSeries series;  // per-call storage: the screens' factors are the same for every p
+  if (w.confined && !w.fully_penetrating) confined_series_factors(w, series);
   for (int k = 1; k <= kTerms; ++k) {
     const double p = k * kLn2 / w.tD;
-    sum += v[k - 1] * (w.confined ? confined_transform(w, p, hit_limit) : water_table_transform(w, p));
+    sum += v[k - 1] * (w.confined ? confined_transform(w, series, p, hit_limit) : water_table_transform(w, p));
   }
   if (hit_limit) report_series_limit();
   const double W = 2.0 * kLn2 * sum / ((w.lD - w.dD) * w.tD);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "wellsol/pumping_well.h"
+#include "wellsol/series_limits.h"
 
 namespace wellsol {
 
@@ -27,8 +28,16 @@ struct UnconfinedWell {
 
 UnconfinedWell unconfined_well(const UnconfinedArgs& a);
 
+// The factors of the confined series that do not depend on p, for n = 1..NMAX-1: the pumped
+// screen's Dn and the observation screen's Z (0 where not used). Filled once per evaluation.
+struct ConfinedSeries {
+  double Dn[NMAX];
+  double Z[NMAX];
+};
+void confined_series_factors(const UnconfinedWell& w, ConfinedSeries& s);
+
 // Laplace-domain drawdown at p. The confined form sets `hit_limit` when its series ran to NMAX.
-double confined_transform(const UnconfinedWell& w, double p, bool& hit_limit);
+double confined_transform(const UnconfinedWell& w, const ConfinedSeries& s, double p, bool& hit_limit);
 double water_table_transform(const UnconfinedWell& w, double p);
 
 }  // namespace wellsol

@@ -19,8 +19,9 @@ double water_table_transform(const UnconfinedWell& w, double p) {
     eps = water_table_root(c, n, eps);
     const double xn = cap_argument(std::sqrt(p + w.beta_w * eps * eps));
     const double Dn = std::sin((1.0 - w.dD) * eps) - (w.fully_penetrating ? 0.0 : std::sin((1.0 - w.lD) * eps));
-    const double den = 0.5 * xn * bessel_k1(xn) * (eps + 0.5 * std::sin(2.0 * eps));
-    Sp += Dn * Dn * bessel_k0(xn) / (screen * eps) / den;
+    const BesselK01 kn = bessel_k0_k1(xn);
+    const double den = 0.5 * xn * kn.k1 * (eps + 0.5 * std::sin(2.0 * eps));
+    Sp += Dn * Dn * kn.k0 / (screen * eps) / den;
     if (!w.pumped_well) {
       double Z;
       switch (w.type) {

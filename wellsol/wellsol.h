@@ -3,8 +3,10 @@
 
    Each call is complete in itself: nothing is initialised, allocated or kept between calls.
    All working data live in the call's own storage, so the functions may be called from several
-   threads at once. Console lines: the confined partially penetrating series writes one line to
-   standard error per evaluation when it runs to its term limit (the value is not affected). */
+   threads at once. Console line: an evaluation of the confined form (Sy < 1e-6) with a partially
+   penetrating pumped well always runs its series to the term limit and writes one line to
+   standard error ("PROGRAM CONTINUES TO NEXT TIME STEP BECAUSE NNN EXCEEDS NMAX."); the value is
+   not affected. */
 #ifndef WELLSOL_H
 #define WELLSOL_H
 

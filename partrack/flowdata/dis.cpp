@@ -51,8 +51,11 @@ const char* length_unit_text(int32_t lenuni) {
 
 // The dimensions must describe a grid at all, and one that could ever be held in memory.
 void check_dimensions(common::Io& io, int32_t iout, int32_t ncol, int32_t nrow, int32_t nlay, int32_t nper) {
-  const int64_t cells = static_cast<int64_t>(ncol) * nrow * nlay;
-  if (ncol < 1 || nrow < 1 || nlay < 1 || cells > kMaxGridCells) {
+  // Each factor is at most 2^31, so the product of two fits; the third only when the two are
+  // within the limit.
+  const bool positive = ncol >= 1 && nrow >= 1 && nlay >= 1;
+  const int64_t layer = positive ? static_cast<int64_t>(ncol) * nrow : 0;
+  if (!positive || layer > kMaxGridCells || layer * nlay > kMaxGridCells) {
     std::string msg = " INVALID GRID DIMENSIONS IN DISCRETIZATION FILE:";
     fortran::put_i(msg, nlay, 11);
     msg += " LAYERS";

@@ -86,7 +86,16 @@ void opnfil(common::Io& io, int32_t& unit, std::string& name, int status, int32_
       open_status = common::OpenStatus::Scratch;
       break;
     default:
-      // Status 4, and any other code: the file is used if present, else created.
+      // Status 4, and any other code: the file is used if present, else created. A file that is
+      // already open on another unit (the name file, a response or input file) is refused: the
+      // writes on this unit would destroy it under the reader's feet.
+      if (int other = io.units.unit_of_file(name); other != 0 && other != unit) {
+        std::string msg = " FILE ALREADY IN USE ON UNIT ";
+        fortran::put_i(msg, other, 3);
+        msg += ":";
+        report(io, iout, {msg, " " + name});
+        common::stop(common::kExitError);
+      }
       open_status = common::OpenStatus::OldOrNew;
       break;
   }

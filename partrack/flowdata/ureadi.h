@@ -8,7 +8,7 @@
 namespace partrack {
 
 // Reads `count` integers from unit `in` (133-character lines). Conversion errors are reported to
-// `iout` (Part of urword's contract); end of file or a read error stops the run with a message.
+// `iout` as urword reports them; end of file or a read error stops the run with a message.
 void ureadi(common::Io& io, int32_t* values, int32_t count, int32_t in, int32_t iout);
 
 }  // namespace partrack

@@ -18,6 +18,7 @@ namespace {
 void run(Session& s) {
   Startup st;
   start_up(s, st);
+  require_sizing_files(s);
   // Steps 8 to 10 (sizing of the master work array, then the simulation driver) follow here.
 }
 

@@ -93,7 +93,12 @@ void files(Session& s, std::string_view banner) {
   common::UnitTable& units = s.io.units;
 
   // 1. Messages written before the listing file exists go to a discardable scratch file.
-  units.open(reg.listing_unit, "", common::OpenStatus::Scratch, common::Form::Text);
+  if (!units.open(reg.listing_unit, "", common::OpenStatus::Scratch, common::Form::Text)) {
+    std::string msg = " ERROR OPENING FILE TO UNIT ";
+    fortran::put_i(msg, reg.listing_unit, 3);
+    s.io.con.line(msg);
+    common::stop(common::kExitError);
+  }
 
   // 2. The name file.
   show_prompt(s, "ENTER THE NAME FILE:");

@@ -2,6 +2,9 @@
 // flags, the file-type slots, the name file and the units of the deferred files.
 #include "partrack/run/startup.h"
 
+#include "common/fortran_format.h"
+#include "common/stop.h"
+
 #include "partrack/prompt/help.h"
 #include "partrack/prompt/prompt.h"
 #include "partrack/run/command_line.h"
@@ -46,6 +49,22 @@ void start_up(Session& s, Startup& st) {
     int32_t u = reg.slot_unit[11 + d];
     if (u != 0) reg.deferred_unit[d] = u;
   }
+}
+
+void require_sizing_files(Session& s) {
+  const UnitRegistry& reg = s.registry;
+  common::UnitFile* listing = s.io.units.find(reg.listing_unit);
+  if (listing && listing->scratch()) listing = nullptr;
+  bool missing = false;
+  for (const char* type : {"DIS", "MAIN"}) {
+    if (reg.unit_of(type) != 0) continue;
+    std::string msg;
+    fortran::put_free(msg, std::string("THE NAME FILE HAS NO ") + type + " ENTRY. STOP.");
+    s.io.con.line(msg);
+    if (listing) listing->write_line(msg);
+    missing = true;
+  }
+  if (missing) common::stop(common::kExitError);
 }
 
 }  // namespace partrack

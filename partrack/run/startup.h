@@ -17,4 +17,8 @@ struct Startup {
 // Start-up steps 1 to 7; the registry of `s` is complete afterwards.
 void start_up(Session& s, Startup& st);
 
+// The sizing that follows reads the discretization and main data files: a name file without a
+// "DIS" or "MAIN" entry stops the run here with a message (console and listing file).
+void require_sizing_files(Session& s);
+
 }  // namespace partrack

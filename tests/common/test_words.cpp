@@ -121,7 +121,7 @@ TEST(Urword, ConvertsNumbersInAFieldOfTwentyCharacters) {
       {"1.5", true, 0, 1.5f},      {"-.25", true, 0, -0.25f},   {"12", true, 0, 12.0f},
       {"1E3", true, 0, 1000.0f},   {"2.5d-1", true, 0, 0.25f},  {"1.0+2", true, 0, 100.0f},
       {"3.e1", true, 0, 30.0f},    {"1e-60", true, 0, 0.0f},    {"1E39", false, 0, 0.0f},
-      {"nan", false, 0, 0.0f},     {"1.2.3", false, 0, 0.0f},   {"E5", false, 0, 0.0f},
+      {"nan", false, 0, 0.0f},     {"1.2.3", false, 0, 0.0f},   {"1.5x", false, 0, 0.0f},
       {"1E", false, 0, 0.0f},      {"0.1", true, 0, 0.1f},      {"123456789012345678901", false, 0, 0.0f},
   };
   for (const NumberCase& c : reals) {
@@ -189,6 +189,24 @@ TEST(Urword, EmptyBufferGetsOneBlank) {
   EXPECT_EQ(line, " ");
   EXPECT_EQ(n, 0);
   EXPECT_EQ(istart, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Urword, FlowlogMessageLayout) {
+  Scanner s;
+  std::string line = "x 1.5.2 ";
+  int icol = 3, istart, istop;
+  int32_t n;
+  float r;
+  EXPECT_THROW(urword(common::kFlowlogWords, s.io, line, icol, istart, istop, kReal, n, r, 0, 9), common::RunStopped);
+  EXPECT_EQ(s.con.out(), " \n FILE UNIT    9 : ERROR CONVERTING \"1.5.2\" TO A REAL NUMBER IN LINE:\n x 1.5.2 \n");
+  // A numeric word of up to 30 characters is read under flowlog's rules.
+  int32_t v = 0;
+  EXPECT_TRUE(common::word_to_int("000000000000000000000000000042", 30, v));
+  EXPECT_EQ(v, 42);
 }
 
 }  // namespace

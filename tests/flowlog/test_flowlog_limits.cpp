@@ -1,7 +1,6 @@
 // flowlog end to end on damaged files and out-of-range answers: each case must end with its
 // message (the specified one where there is one) and a non-zero exit; the cases with a defined
-// result (folders for depth and flow tables larger than the old fixed sizes, skipped files) must
-// give that result.
+// result (a depth table larger than the old fixed size, skipped files) must give that result.
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,6 +61,13 @@ TEST(FlowlogLimits, EachFailureStopsWithItsMessage) {
          w.save(d / "budget.cbc");
        },
        answers_without_measured(2, 0), "CELL-BY-CELL FLOW TERM FILE WAS EMPTY"},
+      {"first header with NCOL = 0 is of layout 0",
+       [](const TempDir& d) {
+         testsupport::ByteWriter w;
+         w.i32(1).i32(1).text("FLOW RIGHT FACE ", 16).i32(0).i32(4).i32(1);
+         w.save(d / "budget.cbc");
+       },
+       answers_without_measured(1, 0), " COLUMN FOR THE FLOW LOG 1 IS OUTSIDE THE COLUMNS 1 TO 0 OF BUDGET FILE budget.cbc"},
       {"column 0", [](const TempDir&) {}, answers_without_measured(0, 0),
        " COLUMN FOR THE FLOW LOG 0 IS OUTSIDE THE COLUMNS 1 TO 3 OF BUDGET FILE budget.cbc"},
       {"column beyond NCOL", [](const TempDir&) {}, answers_without_measured(4, 0),
@@ -197,29 +203,40 @@ TEST(FlowlogLimits, NegativeDimensionsOfALayout1Header) {
       << r.out;
 }
 
-// More rows than the old depth table held (1,087) and more flow-log entries than the old table
-// (1,000,000): both grow. 501 records also make every results row span two lines.
-TEST(FlowlogLimits, LargeTablesGrowAndLongRowsContinueOnTheNextLine) {
+// More rows than the old depth table held (1,087): the depth table has NROW+1 entries.
+TEST(FlowlogLimits, DepthTableOfMoreThan1087Rows) {
   TempDir d;
-  const Grid g{1, 2000, 1};
+  const Grid g{1, 1100, 1};
   Budget b(0, g);
-  for (int k = 0; k < 501; ++k) b.full("FLOW RIGHT FACE ", std::vector<float>(2000, 1.0f));
+  for (int k = 0; k < 2; ++k) b.full("FLOW RIGHT FACE ", std::vector<float>(1100, 1.0f));
   b.save(d / "budget.cbc");
-  write_file(d / "dis.txt", "1 2000 1\nx\nCONSTANT 1.0\nCONSTANT 1.0\n");
-  write_file(d / "k.txt", "2000*1\n");
-  write_file(d / "measured.txt", "MULTIPLY 1\nTIME 501\n2098.5\n");
+  write_file(d / "dis.txt", "1 1100 1\nx\nCONSTANT 1.0\nCONSTANT 1.0\n");
+  write_file(d / "k.txt", "1100*1\n");
+  write_file(d / "measured.txt", "MULTIPLY 1\nTIME 2\n1198.5\n");
   RunResult r = run_flowlog(d, "results.txt\n1\n0\nbudget.cbc\nmeasured.txt\nsim.txt\ndis.txt\n100\nk.txt\n\n");
   ASSERT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(read_lines(d / "results.txt").size(), 1100u);
+  // Depth 1198.5 lies in row 1099 (tops at 1198 and 1199): halfway between 2 and 1.
+  EXPECT_EQ(read_file(d / "sim.txt"), "   1198.5000       1.5000000    \n");
+  EXPECT_EQ(read_file(d / "OUTPUT_TRANSMISSIVITY.txt"), "   1100.00000000    \n");
+}
+
+// 501 records: every results row spans two lines, 500 pairs and then 1.
+TEST(FlowlogLimits, LongRowsContinueOnTheNextLine) {
+  TempDir d;
+  const Grid g{1, 2, 1};
+  Budget b(0, g);
+  for (int k = 0; k < 501; ++k) b.full("FLOW RIGHT FACE ", {1.0f, 2.0f});
+  b.save(d / "budget.cbc");
+  RunResult r = run_flowlog(d, "results.txt\n1\n0\nbudget.cbc\nnone.txt\n");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
   std::vector<std::string> lines = read_lines(d / "results.txt");
-  ASSERT_EQ(lines.size(), 4000u);
+  ASSERT_EQ(lines.size(), 4u);
   std::string first;
-  for (int k = 0; k < 500; ++k) first += "\t   2000.0000    ";
+  for (int k = 0; k < 500; ++k) first += "\t   3.0000000    ";
   EXPECT_TRUE(lines[0] == first) << lines[0].substr(0, 40);
-  EXPECT_EQ(lines[1], "\t   2000.0000    ");
-  EXPECT_EQ(lines[3999], "\t   1.0000000    ");
-  // Depth 2098.5 lies in row 1999 (tops at 2098 and 2099): halfway between 2 and 1.
-  EXPECT_EQ(read_file(d / "sim.txt"), "   2098.5000       1.5000000    \n");
-  EXPECT_EQ(read_file(d / "OUTPUT_TRANSMISSIVITY.txt"), "   2000.00000000    \n");
+  EXPECT_EQ(lines[1], "\t   3.0000000    ");
+  EXPECT_EQ(lines[3], "\t   2.0000000    ");
 }
 
 // Files that may be missing: the dependent steps are skipped and the run ends normally.

@@ -1,11 +1,16 @@
 // flowlog's routines with sharp contracts: parse_reals, the measured-flow file rules,
 // locate_interval and interpolate_linear.
 #include <string>
+#include <vector>
 
 #include "common/console.h"
 #include "common/units.h"
+#include "flowlog/flow_table.h"
 #include "flowlog/interpolation.h"
 #include "flowlog/measured_flow.h"
+#include "flowlog/utility_input.h"
+#include "common/stop.h"
+#include "common/words.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -78,6 +83,44 @@ TEST(MeasuredFlowFile, TheLastDepthEndsTheReading) {
   EXPECT_EQ(run.TIME, 0);
 }
 
+// flowlog's word scanner: TAB separates words, and numeric words may have 30 characters.
+TEST(ParseWord, TabsSeparateAndThirtyCharacterNumbersConvert) {
+  common::ScriptedConsole con;
+  common::UnitTable units(&con);
+  common::Io io{con, units};
+  const std::string thirty = std::string(27, '0') + "2.5";
+  std::string line = "INTERNAL\t" + thirty + "\t(FREE)  ";
+  int icol = 1, istart = 0, istop = 0;
+  int32_t n = 0;
+  float r = 0.0f;
+  flowlog::parse_word(io, line, icol, istart, istop, common::kUpper, n, r, 0, 9);
+  EXPECT_EQ(line.substr(static_cast<size_t>(istart - 1), static_cast<size_t>(istop - istart + 1)), "INTERNAL");
+  flowlog::parse_word(io, line, icol, istart, istop, common::kReal, n, r, 0, 9);
+  EXPECT_EQ(istop - istart + 1, 30);
+  EXPECT_EQ(r, 2.5f);
+  flowlog::parse_word(io, line, icol, istart, istop, common::kLocate, n, r, 0, 9);
+  EXPECT_EQ(line.substr(static_cast<size_t>(istart - 1), static_cast<size_t>(istop - istart + 1)), "(FREE)");
+
+  std::string longer = thirty + " ";
+  icol = 1;
+  flowlog::parse_word(io, longer, icol, istart, istop, common::kReal, n, r, -1, 9);
+  EXPECT_EQ(r, 2.5f);
+  longer = "0" + thirty + " ";
+  icol = 1;
+  flowlog::parse_word(io, longer, icol, istart, istop, common::kReal, n, r, -1, 9);
+  EXPECT_EQ(r, 0.0f);
+  EXPECT_EQ(longer.back(), 'E');
+}
+
+TEST(StopWithMessage, WritesTheMessageBehindOneBlankThenStops) {
+  common::ScriptedConsole con;
+  common::UnitTable units(&con);
+  common::Io io{con, units};
+  EXPECT_THROW(flowlog::stop_with_message(io, "RUN ENDED"), common::RunStopped);
+  EXPECT_THROW(flowlog::stop_with_message(io, "   "), common::RunStopped);
+  EXPECT_EQ(con.out(), " RUN ENDED\n");
+}
+
 TEST(Interpolation, IntervalsAndLinearValues) {
   const float dt[] = {100.0f, 101.0f, 103.0f, 106.0f, 110.0f};  // NROW = 4
   struct Case {
@@ -95,6 +138,21 @@ TEST(Interpolation, IntervalsAndLinearValues) {
   // An interval too thin to divide by gives the average of its two values.
   EXPECT_EQ(flowlog::interpolate_linear(5.0f, 5.0f, 5.0f, 2.0f, 4.0f), 3.0f);
   EXPECT_EQ(flowlog::interpolate_linear(5.0f, 5.0f, 5.00000001f, 2.0f, 4.0f), 3.0f);
+}
+
+// The table grows past the 1,000,000 entries it once had: 2,000 rows of 501 records.
+TEST(FlowLogTable, GrowsPastAMillionEntries) {
+  FlowlogRun run;
+  run.dims.NROW = 2000;
+  run.col = 1;
+  run.P = 1;
+  std::vector<float> q(2000, 1.0f);
+  for (int k = 0; k < 501; ++k) flowlog::accumulate_flow_log(run, q.data());
+  ASSERT_EQ(run.e, 501);
+  ASSERT_EQ(run.FlowLogTable.size(), 1002000u);
+  EXPECT_EQ(run.FlowLogTable[500u * 2000u], 0.0f);  // row 1 of the last record, above the intake
+  EXPECT_EQ(run.FlowLogTable[500u * 2000u + 1], 1999.0f);
+  EXPECT_EQ(run.FlowLogTable.back(), 1.0f);
 }
 
 }  // namespace

@@ -19,12 +19,14 @@ testsupport::RunResult batch(const TempDir& d, const std::string& name_file_text
 TEST(NameFile, WithoutListTheListingIsSummaryAndTheFirstLineIsAnEntry) {
   TempDir d;
   write_file(d / "a.dis", "x");
-  auto r = batch(d, "dis 10 a.dis\nlocations 0 start.dat\nTIME-SERIES 70 ts.out\n");
+  write_file(d / "a.dat", "x");
+  auto r = batch(d, "dis 10 a.dis\nlocations 0 start.dat\nTIME-SERIES 70 ts.out\nMain 40 a.dat\n");
   EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_EQ(read_lines(d / "summary.pth"),
             (std::vector<std::string>{banner_field(), "", " FILE UNIT NUMBER  10 HAS BEEN CONNECTED TO <a.dis>",
                                       " FILE UNIT NUMBER   0 WILL BE CONNECTED TO <start.dat>",
-                                      " FILE UNIT NUMBER  70 WILL BE CONNECTED TO <ts.out>", ""}));
+                                      " FILE UNIT NUMBER  70 WILL BE CONNECTED TO <ts.out>",
+                                      " FILE UNIT NUMBER  40 HAS BEEN CONNECTED TO <a.dat>", ""}));
 }
 
 TEST(NameFile, ReservedUnitGivesTheMessageBlockAndStops) {
@@ -91,26 +93,38 @@ TEST(NameFile, MissingFileInBatchIsReportedInTheListingAndStops) {
 TEST(NameFile, TypedRunAsksAgainForAMissingFile) {
   TempDir d;
   write_file(d / "b.cbc", "x");
-  write_file(d / "n.nam", "LIST 97 out.lst\nBUDGET 20 a.cbc\n");
+  write_file(d / "a.dis", "x");
+  write_file(d / "n.nam", "LIST 97 out.lst\nBUDGET 20 a.cbc\nDIS 10 a.dis\nMAIN 11 a.dis\n");
   auto r = run(d, {"i"}, "n.nam\nb.cbc\n");
   EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_EQ(read_lines(d / "out.lst"),
-            (std::vector<std::string>{banner_field(), "", " FILE UNIT NUMBER -20 HAS BEEN CONNECTED TO <b.cbc>", ""}));
+            (std::vector<std::string>{banner_field(), "", " FILE UNIT NUMBER -20 HAS BEEN CONNECTED TO <b.cbc>",
+                                      " FILE UNIT NUMBER  10 HAS BEEN CONNECTED TO <a.dis>",
+                                      " FILE UNIT NUMBER  11 HAS BEEN CONNECTED TO <a.dis>", ""}));
   // An empty answer ends the run.
   r = run(d, {"i"}, "n.nam\n\n");
   EXPECT_NE(r.exit_code, 0);
   EXPECT_NE(r.out.find(" THE FOLLOWING FILE DOES NOT EXIST:\n a.cbc\n"), std::string::npos) << r.out;
 }
 
+// Such a name file connects nothing; the run then stops because it has no grid to size.
 TEST(NameFile, WithoutSignificantLinesNoListingIsWritten) {
   for (const char* text : {"", "\n   \n@ only a remark\n", "@LIST 97 out.lst\n"}) {
     SCOPED_TRACE(text);
     TempDir d;
     auto r = batch(d, text);
-    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_NE(r.exit_code, 0);
+    EXPECT_EQ(r.out, " " + kBanner + "\n THE NAME FILE HAS NO DIS ENTRY. STOP.\n THE NAME FILE HAS NO MAIN ENTRY. STOP.\n");
     EXPECT_FALSE(fs::exists(d / "summary.pth"));
     EXPECT_FALSE(fs::exists(d / "out.lst"));
   }
+  // With a listing file the message is written there too.
+  TempDir d;
+  write_file(d / "a.dis", "x");
+  auto r = batch(d, "LIST 97 out.lst\nDIS 10 a.dis\n");
+  EXPECT_NE(r.exit_code, 0);
+  auto lines = read_lines(d / "out.lst");
+  EXPECT_EQ(lines.back(), " THE NAME FILE HAS NO MAIN ENTRY. STOP.");
 }
 
 TEST(NameFile, DamagedNameFilesNeverCrash) {
@@ -119,28 +133,23 @@ TEST(NameFile, DamagedNameFilesNeverCrash) {
   struct Case {
     const char* name;
     std::string text;
-    bool ok;
   };
   const Case cases[] = {
-      {"binary garbage", binary, true},
-      {"a long line without an end", "DIS 10 " + std::string(3'000'000, 'a'), false},
-      {"a truncated last line", "LIST 97 out.lst\nDIS 1", false},
-      {"a unit that is not a number", "LIST 97 out.lst\nDIS ten a.dis\n", false},
-      {"a unit beyond the integers", "LIST 97 out.lst\nDIS 99999999999 a.dis\n", false},
-      {"a unit of the lowest integer", "LIST 97 out.lst\nDIS -2147483648 a.dis\n", false},
-      {"a listing unit that is not a number", "LIST x out.lst\n", false},
-      {"NUL bytes", std::string("LIST 97 out.lst\nDIS\0 10 a.dis\n", 29), true},
+      {"binary garbage", binary},
+      {"a long line without an end", "DIS 10 " + std::string(3'000'000, 'a')},
+      {"a truncated last line", "LIST 97 out.lst\nDIS 1"},
+      {"a unit that is not a number", "LIST 97 out.lst\nDIS ten a.dis\n"},
+      {"a unit beyond the integers", "LIST 97 out.lst\nDIS 99999999999 a.dis\n"},
+      {"a unit of the lowest integer", "LIST 97 out.lst\nDIS -2147483648 a.dis\n"},
+      {"a listing unit that is not a number", "LIST x out.lst\n"},
+      {"NUL bytes", std::string("LIST 97 out.lst\nDIS\0 10 a.dis\n", 29)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir d;
     auto r = batch(d, c.text);
     EXPECT_LT(r.exit_code, 128) << "killed by a signal";
-    if (c.ok) {
-      EXPECT_EQ(r.exit_code, 0) << r.out;
-    } else {
-      EXPECT_NE(r.exit_code, 0) << r.out;
-    }
+    EXPECT_NE(r.exit_code, 0) << r.out;
     EXPECT_EQ(r.err, "");
   }
   // The conversion message names the unit of the name file and the line.
@@ -149,6 +158,18 @@ TEST(NameFile, DamagedNameFilesNeverCrash) {
   auto lines = read_lines(d / "out.lst");
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[lines.size() - 2], " FILE UNIT  91 : ERROR CONVERTING \"ten\" TO AN INTEGER IN LINE:");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NameFile, ListingFileMayNotBeAFileInUse) {
+  TempDir d;
+  auto r = batch(d, "LIST 97 n.nam\nDIS 10 a.dis\n");
+  EXPECT_NE(r.exit_code, 0);
+  EXPECT_EQ(r.out, " " + kBanner + "\n FILE ALREADY IN USE ON UNIT  91:\n n.nam\n");
+  EXPECT_EQ(read_file(d / "n.nam"), "LIST 97 n.nam\nDIS 10 a.dis\n");
 }
 
 }  // namespace

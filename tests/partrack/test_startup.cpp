@@ -246,3 +246,18 @@ TEST(Startup, BlankSearchPathFindsHelpFilesInTheWorkingFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Startup, QuestionMarkerInAReplayAsksThatQuestionAtTheKeyboard) {
+  TempDir d;
+  write_model(d);
+  write_search_path(d);
+  write_file(d / "run.rsp", "@[VT BATCH]\n* ENTER THE NAME FILE:\n@RESPONSE: HELP LABEL = 4.2.1 (?)\nother.nam\n");
+  auto r = run(d, {"run.rsp"}, "model.nam\n");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(r.out, " " + kBanner + "\n  ENTER THE NAME FILE:\n  [ ? = Help ]\n");
+  EXPECT_EQ(read_lines(d / "out.lst"), model_listing());
+}
+
+}  // namespace

@@ -49,6 +49,9 @@ std::string repr(double v) {
 }
 
 TEST(HostPython, CallsAllThreeThroughCtypes) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an AddressSanitizer build of the library cannot be loaded into python3";
+#endif
   const std::string python = find_python();
   if (python.empty()) GTEST_SKIP() << "python3 is not installed";
   testsupport::TempDir dir;

@@ -162,6 +162,22 @@ TEST(Unconfined, ConfinedSeriesLimitLineOncePerEvaluation) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+TEST(Unconfined, FullObservationScreenKeepsThePumpedWellSeries) {
+  // Confined, pumped screen 0..20 of 50 with storage and skin. The screen 0..50 listed as z1 = 0,
+  // z2 = 50 is never fully penetrating, so it takes the partial-screen path, whose observation sum
+  // is zero to rounding; both orders must give the same drawdown, the pumped-well series entering
+  // the wellbore storage in each (3.9922 if it were left out for the full screen).
+  UnconfinedArgs a{0.01, 0.1, 1.0, 10.0, 1e-05, 0.0, 50.0, 0.2, 0.0, 20.0, 50.0, 0.0, 0.0};
+  testing::internal::CaptureStderr();
+  const double full = W(a);
+  a.z1 = 0.0;
+  a.z2 = 50.0;
+  const double reversed = W(a);
+  testing::internal::GetCapturedStderr();
+  EXPECT_NEAR(full, reversed, 1e-12 * full);
+  EXPECT_NEAR(full, 3.951730575019314, 1e-5 * full);
+}
+
 TEST(Unconfined, SmallResultsAreZero) {
   UnconfinedArgs a = base();
   a.u = 5.0;
