@@ -2,119 +2,32 @@
 // The delimiters and the width of the numeric field come from the program's WordRules.
 #include "common/words.h"
 
-#include <cfloat>
-#include <charconv>
-#include <cmath>
-
 #include "common/fortran_format.h"
 #include "common/stop.h"
 
 namespace common {
 
-namespace {
-
-bool is_delim(const WordRules& rules, char c) { return c == ' ' || c == ',' || (rules.tab_delimits && c == '\t'); }
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// Copies the word without its blanks (blanks in a numeric field are ignored) into buf.
-// False when the word is wider than the field.
-bool squeeze(std::string_view word, int width, char* buf, size_t cap, size_t& len) {
-  if (static_cast<int>(word.size()) > width) return false;
-  len = 0;
-  for (char c : word) {
-    if (c == ' ' || c == '\t') continue;
-    if (len >= cap) return false;
-    buf[len++] = c;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool word_to_int(std::string_view word, int width, int32_t& n) {
-  char buf[64];
-  size_t len = 0;
   n = 0;
-  if (!squeeze(word, width, buf, sizeof buf, len)) return false;
-  if (len == 0) return true;
-  size_t p = 0;
-  bool neg = false;
-  if (buf[0] == '+' || buf[0] == '-') {
-    neg = buf[0] == '-';
-    p = 1;
-  }
-  if (p == len) return false;
-  int64_t v = 0;
-  for (; p < len; ++p) {
-    if (!is_digit(buf[p])) return false;
-    v = v * 10 + (buf[p] - '0');
-    if (v > static_cast<int64_t>(INT32_MAX) + 1) return false;
-  }
-  if (neg) v = -v;
-  if (v > INT32_MAX || v < INT32_MIN) return false;
-  n = static_cast<int32_t>(v);
+  if (static_cast<int>(word.size()) > width) return false;
+  int32_t v = 0;
+  if (!fortran::parse_int_field(word, v)) return false;
+  n = v;
   return true;
 }
 
-// A real in fixed or exponent form: [sign] digits [. digits] [exponent], with at least one digit
-// in the mantissa; the exponent is E, D or Q (either case) with an optional sign, or a bare sign,
-// followed by digits. Values beyond the single-precision range are a conversion error; values too
-// small for it read as the nearest representable value (0 in the end).
 bool word_to_real(std::string_view word, int width, float& r) {
-  char buf[64];
-  size_t len = 0;
   r = 0.0f;
-  if (!squeeze(word, width, buf, sizeof buf, len)) return false;
-  if (len == 0) return true;
-  char norm[80];
-  size_t m = 0, p = 0;
-  if (buf[p] == '+' || buf[p] == '-') {
-    if (buf[p] == '-') norm[m++] = '-';
-    ++p;
-  }
-  int digits = 0;
-  bool point = false;
-  for (; p < len; ++p) {
-    char c = buf[p];
-    if (is_digit(c)) {
-      ++digits;
-      norm[m++] = c;
-    } else if (c == '.' && !point) {
-      point = true;
-      norm[m++] = c;
-    } else {
-      break;
-    }
-  }
-  if (digits == 0) return false;
-  if (p < len) {
-    char c = buf[p];
-    if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q') ++p;
-    else if (c != '+' && c != '-') return false;
-    norm[m++] = 'e';
-    if (p < len && (buf[p] == '+' || buf[p] == '-')) norm[m++] = buf[p++];
-    if (p == len) return false;
-    for (; p < len; ++p) {
-      if (!is_digit(buf[p])) return false;
-      norm[m++] = buf[p];
-    }
-  }
-  double d = 0.0;
-  auto res = std::from_chars(norm, norm + m, d);
-  if (res.ptr != norm + m) return false;
-  if (res.ec == std::errc::result_out_of_range) {
-    // Underflow reads as zero; overflow is an error.
-    const char* e = std::char_traits<char>::find(norm, m, 'e');
-    if (!e || e + 1 >= norm + m || e[1] != '-') return false;
-    d = 0.0;
-  } else if (res.ec != std::errc()) {
-    return false;
-  }
-  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(FLT_MAX)) return false;
-  r = static_cast<float>(d);
+  if (static_cast<int>(word.size()) > width) return false;
+  float v = 0.0f;
+  if (!fortran::parse_real_field(word, 0, v)) return false;
+  r = v;
   return true;
 }
+
+namespace {
+bool is_delim(const WordRules& rules, char c) { return c == ' ' || c == ',' || (rules.tab_delimits && c == '\t'); }
+}  // namespace
 
 void urword(const WordRules& rules, Io& io, std::string& line, int& icol, int& istart, int& istop, int ncode,
             int32_t& n, float& r, int iout, int in) {

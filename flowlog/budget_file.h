@@ -23,12 +23,12 @@ inline constexpr size_t kHeaderBytes1 = 44;  // layout 1
 // Decodes a header of the given layout from its bytes.
 BudgetHeader decode_header(const unsigned char* bytes, int layout);
 
-// Step E: reads the first header (layout 0, else layout 1), sets run.dims, rewinds the file and
-// writes the dimensions line. Stops with the specified messages for an empty file and for a
+// Reads the first header (layout 0, else layout 1), sets run.dims, rewinds the file and
+// writes the dimensions line. Stops with the program's own messages for an empty file and for a
 // record larger than the budget work array.
 void read_first_header(common::Io& io, FlowlogRun& run);
 
-// Step F: the main pass over the whole budget file. Compact records get their line in the results
+// The main pass over the whole budget file. Compact records get their line in the results
 // file; full "FLOW RIGHT FACE" arrays are accumulated into run.FlowLogTable.
 void read_budget_records(common::Io& io, FlowlogRun& run);
 

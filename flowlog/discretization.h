@@ -9,14 +9,14 @@
 
 namespace flowlog {
 
-// Step B after the discretization file opened on its unit: reads NLAY, NROW, NCOL, skips one
+// Once the discretization file is open on its unit: reads NLAY, NROW, NCOL, skips one
 // record, reads DELR and DELC (echo on the simulated-flow unit, `title` the array title), closes
 // the file, and starts the simulated-flow file `simulated_name` afresh. Then asks for the depth of
 // the top of the model and fills run.DepthTable.
 void read_discretization(common::Io& io, FlowlogRun& run, const std::string& title,
                          const std::string& simulated_name);
 
-// Step C: asks for Kmax or the K array file name, reads the K array, and writes the
+// Asks for Kmax or the K array file name, reads the K array, and writes the
 // transmissivity file.
 void compute_transmissivity(common::Io& io, FlowlogRun& run);
 

@@ -40,7 +40,7 @@ void check_against_budget(common::Io& io, const FlowlogRun& run) {
 void run_flowlog(common::Io& io) {
   FlowlogRun run;
 
-  // A. Steps 1 to 5.
+  // Results file, accumulation column, pump intake, budget file, measured-flow file.
   blank_line(io);
   open_asking_again(io, " Enter the name of an ASCII FILE for results:", "t.txt", kResultsUnit, OpenStatus::New,
                     Form::Text);
@@ -58,7 +58,7 @@ void run_flowlog(common::Io& io) {
   io.con.line(prompt5);
   run.measured_name = read_name(io, "Pcomp_W4-54-1200.Qmeasured.txt", prompt5);
   if (io.units.open(kMeasuredUnit, run.measured_name, OpenStatus::Old, Form::Text)) {
-    // B. Steps 6 to 8.
+    // Simulated-flow file, discretization file, depth of the model top.
     blank_line(io);
     const char* prompt6 = " Specify file name for simulated Q:";
     io.con.line(prompt6);
@@ -71,13 +71,13 @@ void run_flowlog(common::Io& io) {
     std::string dis_name = read_name(io, "INPUT_W4-54-1200.DIS.txt", prompt7);
     if (io.units.open(kArrayUnit, dis_name, OpenStatus::Old, Form::Text)) {
       read_discretization(io, run, dis_name, simulated_name);
-      // C. Steps 9 to 11, then D.
+      // Transmissivity, then the measured-flow file itself.
       compute_transmissivity(io, run);
       read_measured_flow(io, run);
     }
   }
 
-  // E. First budget header; F. main pass.
+  // The budget file: its first header, then the main pass.
   read_first_header(io, run);
   check_against_budget(io, run);
   blank_line(io);
@@ -86,7 +86,7 @@ void run_flowlog(common::Io& io) {
     fail(io, " BUDGET FILE " + io.units.at(kBudgetUnit).name() +
                  " HOLDS NO \"FLOW RIGHT FACE\" RECORD: THERE IS NO FLOW LOG TO WRITE");
 
-  // G. Output.
+  // The results table and the simulated flows.
   write_flow_log_table(io, run);
   write_simulated_flows(io, run);
 }

@@ -17,7 +17,7 @@ int32_t locate_interval(float depth, const float* depth_table, int32_t nrow);
 // interval is thinner than 1.0E-10.
 float interpolate_linear(float depth, float e0, float d0, float f, float b);
 
-// Step G after the table: one line "depth, simulated flow times F" (2G16.8) per measured depth.
+// After the results table: one line "depth, simulated flow times F" (2G16.8) per measured depth.
 // Stops with a message when TIME does not select one of the e "FLOW RIGHT FACE" records.
 void write_simulated_flows(common::Io& io, const FlowlogRun& run);
 

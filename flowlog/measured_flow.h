@@ -21,7 +21,7 @@ void upcase_text(std::string& text);
 // count of numbers still missing (0 when all were found).
 int parse_reals(std::string_view text, int count, float* values);
 
-// Step D: reads the measured-flow file on its unit to the end (or to the 999th depth) into F,
+// Reads the measured-flow file on its unit to the end (or to the 999th depth) into F,
 // TIME and the depths, then closes the unit.
 void read_measured_flow(common::Io& io, FlowlogRun& run);
 

@@ -72,6 +72,17 @@ void addqar(common::Io& io, BudgetReader& r, const BudgetTerm& term, CellFlowSet
   cells.resize(layer * static_cast<size_t>(nlay));
   read_block(io, r, cells.data(), cells.size());
   le_fix(cells.data(), cells.size());
+  if (topopt == 0) {
+    // Internal terms only: no face is looked at, so the cells are visited in storage order.
+    for (size_t c = 0; c < cells.size(); ++c) {
+      const float q = cells[c];
+      if (q == 0.0f) continue;
+      const int32_t b = f.IBOUND[c];
+      if (q < 0.0f && std::abs(b) < 1000) f.IBOUND[c] = b * 1000;
+      f.QSS[c] += q;
+    }
+    return;
+  }
   size_t c = 0;
   for (int32_t k = 1; k <= nlay; ++k)
     for (int32_t i = 1; i <= nrow; ++i)

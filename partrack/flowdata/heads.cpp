@@ -55,8 +55,13 @@ void heads(common::Io& io, HeadReader& r, CellFlowSet& f, const std::vector<int3
   HeadRecord rec;
   bool eof = false;
   if (xsection) {
-    // One record holds every layer: its "rows" are the layers.
-    getlay(io, r, unit, "HEAD", ncol, nlay, rec, eof);
+    // One record holds every layer: its "rows" are the layers. hedfmt has rewound the file, so
+    // the record of this step is looked for (taking the next record would give every step the
+    // heads of the first).
+    for (;;) {
+      getlay(io, r, unit, "HEAD", ncol, nlay, rec, eof);
+      if (eof || (rec.kper == kper && rec.kstp == kstp)) break;
+    }
     if (!eof) {
       std::copy(r.values.begin(), r.values.end(), f.HEAD.begin());
       for (int32_t k = 1; k <= nlay; ++k)

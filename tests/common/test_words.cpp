@@ -121,7 +121,7 @@ TEST(Urword, ConvertsNumbersInAFieldOfTwentyCharacters) {
       {"1.5", true, 0, 1.5f},      {"-.25", true, 0, -0.25f},   {"12", true, 0, 12.0f},
       {"1E3", true, 0, 1000.0f},   {"2.5d-1", true, 0, 0.25f},  {"1.0+2", true, 0, 100.0f},
       {"3.e1", true, 0, 30.0f},    {"1e-60", true, 0, 0.0f},    {"1E39", false, 0, 0.0f},
-      {"nan", false, 0, 0.0f},     {"1.2.3", false, 0, 0.0f},   {"E5", false, 0, 0.0f},
+      {"nan", false, 0, 0.0f},     {"1.2.3", false, 0, 0.0f},   {"1.5x", false, 0, 0.0f},
       {"1E", false, 0, 0.0f},      {"0.1", true, 0, 0.1f},      {"123456789012345678901", false, 0, 0.0f},
   };
   for (const NumberCase& c : reals) {

@@ -8,6 +8,9 @@
 #include "flowlog/flow_table.h"
 #include "flowlog/interpolation.h"
 #include "flowlog/measured_flow.h"
+#include "flowlog/utility_input.h"
+#include "common/stop.h"
+#include "common/words.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -78,6 +81,44 @@ TEST(MeasuredFlowFile, TheLastDepthEndsTheReading) {
   EXPECT_EQ(run.depth[998], 999.0f);
   EXPECT_EQ(run.F, 2.0f);
   EXPECT_EQ(run.TIME, 0);
+}
+
+// flowlog's word scanner: TAB separates words, and numeric words may have 30 characters.
+TEST(ParseWord, TabsSeparateAndThirtyCharacterNumbersConvert) {
+  common::ScriptedConsole con;
+  common::UnitTable units(&con);
+  common::Io io{con, units};
+  const std::string thirty = std::string(27, '0') + "2.5";
+  std::string line = "INTERNAL\t" + thirty + "\t(FREE)  ";
+  int icol = 1, istart = 0, istop = 0;
+  int32_t n = 0;
+  float r = 0.0f;
+  flowlog::parse_word(io, line, icol, istart, istop, common::kUpper, n, r, 0, 9);
+  EXPECT_EQ(line.substr(static_cast<size_t>(istart - 1), static_cast<size_t>(istop - istart + 1)), "INTERNAL");
+  flowlog::parse_word(io, line, icol, istart, istop, common::kReal, n, r, 0, 9);
+  EXPECT_EQ(istop - istart + 1, 30);
+  EXPECT_EQ(r, 2.5f);
+  flowlog::parse_word(io, line, icol, istart, istop, common::kLocate, n, r, 0, 9);
+  EXPECT_EQ(line.substr(static_cast<size_t>(istart - 1), static_cast<size_t>(istop - istart + 1)), "(FREE)");
+
+  std::string longer = thirty + " ";
+  icol = 1;
+  flowlog::parse_word(io, longer, icol, istart, istop, common::kReal, n, r, -1, 9);
+  EXPECT_EQ(r, 2.5f);
+  longer = "0" + thirty + " ";
+  icol = 1;
+  flowlog::parse_word(io, longer, icol, istart, istop, common::kReal, n, r, -1, 9);
+  EXPECT_EQ(r, 0.0f);
+  EXPECT_EQ(longer.back(), 'E');
+}
+
+TEST(StopWithMessage, WritesTheMessageBehindOneBlankThenStops) {
+  common::ScriptedConsole con;
+  common::UnitTable units(&con);
+  common::Io io{con, units};
+  EXPECT_THROW(flowlog::stop_with_message(io, "RUN ENDED"), common::RunStopped);
+  EXPECT_THROW(flowlog::stop_with_message(io, "   "), common::RunStopped);
+  EXPECT_EQ(con.out(), " RUN ENDED\n");
 }
 
 TEST(Interpolation, IntervalsAndLinearValues) {

@@ -85,7 +85,7 @@ TEST(FlowlogRun, EmptyAnswersTakeTheDefaultNames) {
   testsupport::fs::rename(d / "dis.txt", d / "INPUT_W4-54-1200.DIS.txt");
   testsupport::fs::rename(d / "measured.txt", d / "Pcomp_W4-54-1200.Qmeasured.txt");
   write_file(d / "OUTPUT_Hcond.txt", "1 1 5 1 1 7 1 1 9 1 1 2\n");
-  // A name typed behind a blank is lost too; step 9 answered with a name skips step 10 and keeps
+  // A name typed behind a blank is lost too; the Kmax question answered with a name skips the K-array question and keeps
   // every K (Kmax 1.0E12), so T = 5 + 14 + 27 + 8.
   RunResult r = run_flowlog(d, "\n2\n0\n\n  measured.txt\n\n\n100\n\n\n");
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;

@@ -156,6 +156,29 @@ TEST(ArrayInput, OpenCloseFileWithABlankInItsName) {
                                 " READING BINARY ON UNIT  91"}));
 }
 
+TEST(ArrayInput, EachRowStartsOnANewLine) {
+  // One read per row: what is left on a row's last line is not read into the next row.
+  Reader r("INTERNAL 1.0 (6F4.0) -1\n   1   2   3   9   9   9\n   4   5   6\n"
+           "INTERNAL 1.0 (FREE) -1\n1 2 3 9 9\n4,5,6\n");
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<float> a(6);
+    u2drel(r.io, a, "ROWS", 2, 3, 0, kIn, kOut);
+    EXPECT_EQ(a, (std::vector<float>{1, 2, 3, 4, 5, 6})) << pass;
+  }
+}
+
+TEST(ArrayInput, FixedFormOfAnIntegerArrayAndAnExternalOneDimensionalArray) {
+  Reader r(DisFile().line(iw(11, 10) + iw(3, 10) + "(FREE)" + std::string(14, ' ') + iw(-1, 10)).line("1 2 0").external(33, 0.5f, "(FREE)", -1).text());
+  r.open_text(33, "widths.txt", "10 20\n30\n");
+  std::vector<int32_t> ib(3);
+  u2dint(r.io, ib, "IBOUND", 1, 3, 0, kIn, kOut);
+  EXPECT_EQ(ib, (std::vector<int32_t>{3, 6, 0}));
+  std::vector<float> w(3);
+  u1drel(r.io, w, "                    DELR", kIn, kOut);
+  EXPECT_EQ(w, (std::vector<float>{5, 10, 15}));
+  EXPECT_EQ(r.listing().back(), " READING ON UNIT  33 WITH FORMAT: (FREE)");
+}
+
 TEST(ArrayInput, IntegerPrintForms) {
   // Print codes 0 and 12 print as code 6 (I11, ten a line).
   for (int code : {3, 6, 0, 12}) {

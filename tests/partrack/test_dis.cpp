@@ -230,9 +230,8 @@ TEST(Dis, SimulationKindAndSteadyIndicator) {
 }
 
 TEST(Dis, AThousandStressPeriodsAreAccepted) {
-  DisFile d = one_cell(1000);
-  for (int n = 0; n < 1000; ++n) d.line("1. 1 1. SS");
-  DisRun r(d.text());
+  DisRun r(testsupport::simple_dis(1, 1, 1, 10.0f, 10.0f, 5.0f, 5.0f,
+                                   std::vector<testsupport::PeriodLine>(1000, {1.0f, 1, 1.0f, "SS"})));
   ASSERT_EQ(r.read(), 0) << r.all_output();
   EXPECT_EQ(r.steps.NPER, 1000);
   // The count's field is I3, too narrow for the largest count accepted.

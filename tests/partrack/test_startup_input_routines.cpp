@@ -5,6 +5,7 @@
 #include "partrack/flowdata/urdcom.h"
 #include "partrack/flowdata/ureadi.h"
 #include "partrack/flowdata/zero.h"
+#include "partrack/run/command_line.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -191,6 +192,39 @@ TEST(Zero, ClearsTheWholeArrayOnly) {
   EXPECT_EQ(a.back(), 7.0f);
   partrack::zero(a.data(), 0, 3, 4);
   EXPECT_EQ(a.back(), 7.0f);
+}
+
+TEST(CommandLine, FirstArgumentIsTheWordBeforeTheFirstBlank) {
+  const std::string w79(79, 'w'), w80(80, 'w');
+  struct Case {
+    std::string tail, word;
+  };
+  const Case cases[] = {
+      {"", ""},           {"run.rsp", "run.rsp"}, {"run.rsp extra", "run.rsp"}, {" run.rsp", ""},
+      {"i", "i"},         {w79, w79},             {w80, ""},                    {w80 + " x", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    EXPECT_EQ(partrack::first_command_argument(c.tail), c.word);
+  }
+}
+
+TEST(CommandLine, SearchPathIsTheFirstLineOfVtsearch) {
+  // The file is looked for in the working folder: run in a folder of the test's own.
+  Rig r;
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(r.dir.path());
+  std::string path = "old";
+  partrack::read_search_path(r.io, 88, path);
+  EXPECT_EQ(path, "");
+  write_file(r.dir / "vtsearch", "");
+  partrack::read_search_path(r.io, 88, path);
+  EXPECT_EQ(path, "");
+  write_file(r.dir / "vtsearch", "/opt/help/  \nsecond line\n");
+  partrack::read_search_path(r.io, 88, path);
+  EXPECT_EQ(path, "/opt/help/  ");
+  EXPECT_FALSE(r.units.is_open(88));
+  std::filesystem::current_path(cwd);
 }
 
 }  // namespace

@@ -131,13 +131,13 @@ ByteWriter binary_int_array(const std::vector<int32_t>& values, int ncol, int nr
 }
 
 std::string simple_dis(int nlay, int nrow, int ncol, float delr, float delc, float top, float thick,
-                       const std::vector<PeriodSpec>& periods) {
+                       const std::vector<PeriodLine>& periods) {
   DisFile d;
   d.dims(nlay, nrow, ncol, static_cast<int>(periods.size()));
   d.flags(std::vector<int>(static_cast<size_t>(nlay), 0));
   d.constant(delr).constant(delc).constant(top);
   for (int k = 1; k <= nlay; ++k) d.constant(top - thick * static_cast<float>(k));
-  for (const PeriodSpec& p : periods) d.period(p.perlen, p.nstp, p.tsmult, p.flag);
+  for (const PeriodLine& p : periods) d.period(p.perlen, p.nstp, p.tsmult, p.flag);
   return d.text();
 }
 

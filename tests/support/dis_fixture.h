@@ -77,14 +77,14 @@ class WorkingDirectory {
 
 // A whole discretization file of constant arrays: layers of thickness `thick` below `top`, all
 // columns `delr` and rows `delc` wide, no confining beds, the given periods.
-struct PeriodSpec {
+struct PeriodLine {
   float perlen;
   int nstp;
   float tsmult;
   const char* flag;
 };
 std::string simple_dis(int nlay, int nrow, int ncol, float delr, float delc, float top, float thick,
-                       const std::vector<PeriodSpec>& periods);
+                       const std::vector<PeriodLine>& periods);
 
 // Units, console and a temporary directory for running readers and writers in-process.
 struct UnitHarness {
