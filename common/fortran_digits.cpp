@@ -194,6 +194,35 @@ int sig_digits(double a, int sig, char* dig) {
     int k = e2 >= 0 ? (e2 * 78913) >> 18 : -((-e2 * 78913 + 262143) >> 18);
     // One step up when a reaches the next power of ten (an estimate; the loop below corrects it).
     if (k + 1 >= -22 && k + 1 <= 22 && a >= kPow10Double[k + 1 + 22]) ++k;
+    // Everyday floats and short doubles: m * 10^p and the rounding shift fit in 64 bits.
+    if (biased != 0) {
+      uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+      int e = biased - 1075;
+      const int tz = __builtin_ctzll(m);
+      m >>= tz;
+      e += tz;
+      const int mbits = 64 - __builtin_clzll(m);
+      for (int iter = 0; iter < 3; ++iter) {
+        const int p = sig - 1 - k;
+        if (p < 0 || p > 19 || e >= 0 || e <= -64 || mbits + kPow10Bits[p] > 64) break;
+        const uint64_t n = m * static_cast<uint64_t>(kPow10[static_cast<size_t>(p)]);
+        const int b = -e;
+        uint64_t q = n >> b;
+        const uint64_t rem = n - (q << b);
+        const uint64_t half = uint64_t{1} << (b - 1);
+        if (rem > half || (rem == half && (q & 1))) ++q;
+        if (q >= static_cast<uint64_t>(kPow10[static_cast<size_t>(sig)])) {
+          ++k;
+          continue;
+        }
+        if (q < static_cast<uint64_t>(kPow10[static_cast<size_t>(sig - 1)])) {
+          --k;
+          continue;
+        }
+        write_digits(q, sig, dig);
+        return k;
+      }
+    }
     for (int iter = 0; iter < 4; ++iter) {
       u128 q = 0;
       if (!scaled_round(a, sig - 1 - k, q)) break;

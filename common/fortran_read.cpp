@@ -127,6 +127,7 @@ class Reader {
 
   bool new_record() { return next_record(); }
   void no_data() { status_ = ReadStatus::Error; }
+  void colon() {}
 
  private:
   bool fail() {

@@ -60,24 +60,37 @@ Value value_of(const FieldCase& c) {
   return Value(static_cast<long long>(c.bits));
 }
 
+// A record with one value per data descriptor goes through the format's unrolled steps; any
+// other walks the format. A trailing T1 (which writes nothing) keeps a format off the unrolled
+// path, so every case is checked both ways.
+std::string walked(const char* fmt) {
+  std::string t(fmt);
+  t.insert(t.size() - 1, ",T1");
+  return t;
+}
+
 TEST(FortranWrite, SingleFieldsMatchGfortran) {
   for (const FieldCase& c : kFieldCases) {
-    SCOPED_TRACE(std::string(c.fmt) + " bits 0x" + std::to_string(c.bits));
-    Format f(c.fmt);
-    std::string out;
-    Value v = value_of(c);
-    f.write(out, std::span<const Value>(&v, 1));
-    EXPECT_EQ(out, c.expected);
+    for (const std::string& fmt : {std::string(c.fmt), walked(c.fmt)}) {
+      SCOPED_TRACE(fmt + " bits 0x" + std::to_string(c.bits));
+      Format f(fmt);
+      std::string out = "x";
+      Value v = value_of(c);
+      f.write(out, std::span<const Value>(&v, 1));
+      EXPECT_EQ(out, std::string("x") + c.expected);
+    }
   }
 }
 
 TEST(FortranWrite, RecordsMatchGfortran) {
   for (const RecordCase& c : kRecordCases) {
-    SCOPED_TRACE(c.fmt);
-    Format f(c.fmt);
-    std::string out;
-    f.write(out, c.values);
-    EXPECT_EQ(out, c.expected);
+    for (const std::string& fmt : {std::string(c.fmt), walked(c.fmt)}) {
+      SCOPED_TRACE(fmt);
+      Format f(fmt);
+      std::string out;
+      f.write(out, c.values);
+      EXPECT_EQ(out, c.expected);
+    }
   }
 }
 
