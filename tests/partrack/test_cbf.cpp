@@ -412,3 +412,24 @@ TEST(Cbf, SteadyRunsReadStepOneDirectlyOrStoreIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A device that takes no data: the write of a block larger than the file buffer fails at once.
+TEST(Cbf, WriteErrorNamesTheRecordCounts) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  testsupport::FlowRig rig;
+  partrack::CbfFile cbf;
+  cbf.iout = 97;
+  cbf.maxsiz = int64_t{1} << 40;
+  partrack::cbf_layout(rig.io, cbf, 100, 100, 5, {3, 0, 0, 0, 0});
+  ASSERT_GT((cbf.h - 1) * cbf.record_length, 1 << 20);
+  ASSERT_TRUE(rig.units.open(cbf.unit, "/dev/full", common::OpenStatus::New, common::Form::Direct, cbf.record_length));
+  CellFlowSet f;
+  f.resize(100, 100, 5);
+  const std::string nrec = "         2    NCHECK=      " + std::to_string(1 + cbf.h);
+  rig.expect_stop([&] { partrack::makehq(rig.io, cbf, f, CbfStep{1, 1, 1.0f, 1.0f, 1}); },
+                  {"ERROR IN WRITING COMPOSITE BUDGET FILE. STOP.", " NREC=" + nrec});
+}
+
+}  // namespace

@@ -203,3 +203,23 @@ TEST(MainData, SteadyModelsEndAfterThePorosities) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainData, GridSizeLinesAndTheStressPeriodCheck) {
+  MainRun r("");
+  r.grid(25, 20, 3, {1, 0, 0});
+  partrack::list_grid_size(r.s, r.g);
+  EXPECT_EQ(r.rig.listing_lines(), (std::vector<std::string>{"  ", "   25 COLUMNS   20 ROWS    3 LAYERS    1 CONFINING LAYERS",
+                                                             " IGRID (GRID TYPE CODE) IS 0"}));
+  r.t.STEADY = 1;
+  r.t.NPER = 3;
+  partrack::check_stress_periods(r.s, r.t);
+  EXPECT_EQ(r.t.NPER, 1);
+  r.t.STEADY = 0;
+  r.t.NPER = 0;
+  r.rig.expect_stop([&] { partrack::check_stress_periods(r.s, r.t); }, {});
+  EXPECT_EQ(r.rig.con.out(), " NUMBER OF STRESS PERIODS (NPER) SET = 0 IN MAIN DATA FILE. STOP.\n");
+}
+
+}  // namespace
