@@ -100,3 +100,25 @@ TEST(Space, MissingMainDataFileStops) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real program sizes the recorded steady model after reading its name file.
+TEST(SpaceProgram, RecordedModelIsSizedAtStartUp) {
+  GWT_REQUIRE_FLOWCASES();
+  testsupport::TempDir d;
+  std::filesystem::copy_file(testsupport::flowcases_dir() / "steady_well" / "steady_well.dis", d / "model.dis");
+  testsupport::write_file(d / "main.dat", "0 1.0E+30 -1.0E+30 -1 1\n");
+  testsupport::write_file(d / "model.nam", "LIST 97 run.lst\nDIS 10 model.dis\nMAIN 11 main.dat\n");
+  const auto r = testsupport::run_program(testsupport::partrack_exe(), {"i"}, d.path(), "model.nam\n", 20);
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find(" THE MAXIMUM NUMBER OF PARTICLES FOR THIS RUN IS   500000\n"), std::string::npos) << r.out;
+  const auto lines = testsupport::read_lines(d / "run.lst");
+  ASSERT_GE(lines.size(), 3u);
+  // 12*1875 + 75 + 75 + 625*4 + 2*53 + 4 = 25260 fixed words, then nine arrays of 500000.
+  const std::vector<std::string> tail(lines.end() - 3, lines.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"  IRCHTP=  1      IEVTTP=  0", " MAXIMUM NUMBER OF PARTICLES IS   500000",
+                                            " 4525260 ELEMENTS OUT OF 50000000 USED IN THE \"A\" ARRAY"}));
+}
+
+}  // namespace
