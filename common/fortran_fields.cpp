@@ -205,7 +205,10 @@ char* f_raw(char* out, double v, int w, int d, int scale, bool plus) {
   return right(out, field, n, w);
 }
 
-char* e_raw(char* out, double v, int w, int d, int scale, int e, char letter, bool plus) {
+namespace {
+
+// Every case of the exponent form (see e_raw for the quick one).
+[[gnu::noinline]] char* e_general(char* out, double v, int w, int d, int scale, int e, char letter, bool plus) {
   if (!std::isfinite(v)) return infnan_raw(out, v, w, plus);
   const int k = scale;
   if (d > kMaxDecimals || !((-d < k && k <= 0) || (0 < k && k < d + 2))) return stars_raw(out, w);
@@ -265,6 +268,51 @@ char* e_raw(char* out, double v, int w, int d, int scale, int e, char letter, bo
     p = copy_short(p, digits + k, static_cast<size_t>(sig - k));
   }
   return copy_short(p, ex, nex);
+}
+
+}  // namespace
+
+// The everyday exponent field goes straight through: a normal value, scale factor 0 or 1, a
+// two-digit exponent, digits within 64-bit arithmetic. Everything else: e_general.
+char* e_raw(char* out, double v, int w, int d, int scale, int e, char letter, bool plus) {
+  uint64_t q = 0;
+  int x = 0;
+  const int sig = d + scale;
+  if (e == 0 && (scale == 0 || scale == 1) && w > 0 && d > 0 &&
+      digits::sig_digits_u64(std::fabs(v), sig, q, x)) {
+    const int expo = x + 1 - scale;
+    if (expo >= -99 && expo <= 99) {
+      const bool neg = std::signbit(v);
+      // scale 0: [-][0].ddddE+xx (the zero only when there is room); scale 1: [-]d.ddddE+xx
+      size_t n = static_cast<size_t>((neg || plus) + 1 + sig + 4);
+      const bool zero = scale == 0 && n + 1 <= static_cast<size_t>(w);
+      n += zero;
+      if (n > static_cast<size_t>(w)) return stars_raw(out, w);
+      char* p = blanks(out, static_cast<size_t>(w) - n);
+      if (neg)
+        *p++ = '-';
+      else if (plus)
+        *p++ = '+';
+      if (scale == 0) {
+        if (zero) *p++ = '0';
+        *p++ = '.';
+        digits::write_digits(q, sig, p);
+        p += sig;
+      } else {
+        digits::write_digits(q, sig, p + 1);
+        p[0] = p[1];
+        p[1] = '.';
+        p += sig + 1;
+      }
+      const unsigned ax = static_cast<unsigned>(expo < 0 ? -expo : expo);
+      p[0] = letter;
+      p[1] = expo < 0 ? '-' : '+';
+      p[2] = digits::kDigitPairs[2 * ax];
+      p[3] = digits::kDigitPairs[2 * ax + 1];
+      return p + 4;
+    }
+  }
+  return e_general(out, v, w, d, scale, e, letter, plus);
 }
 
 char* g_raw(char* out, double v, bool single, int w, int d, int scale, int e, bool plus) {
