@@ -433,3 +433,46 @@ TEST(Cbf, WriteErrorNamesTheRecordCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Composite budget files damaged at random places: reading every step either works or stops with a
+// message, never out of bounds.
+TEST(CbfDamaged, RandomlyDamagedFilesLoadOrStop) {
+  testsupport::TempDir dir;
+  const Model m = generated(small_transient(), dir.path());
+  const fs::path good = dir / "good.cbf";
+  {
+    FlowRun r(m, "1 1 2 2\n");
+    r.hqdata(m, partrack::kCbfBuild, good);
+  }
+  const std::string bytes = testsupport::read_file(good);
+  uint32_t seed = 777;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (int variant = 0; variant < 200; ++variant) {
+    std::string b = bytes;
+    const size_t at = next() % b.size();
+    if (next() % 2 == 0) {
+      b.resize(at);
+    } else {
+      const int32_t v = static_cast<int32_t>(next() % 3 == 0 ? 0x7fffffff : next() % 64) - (next() % 2 ? 32 : 0);
+      std::memcpy(&b[at - at % 4], &v, std::min<size_t>(4, b.size() - (at - at % 4)));
+    }
+    testsupport::write_file(dir / "bad.cbf", b);
+    FlowRun r(m, "");
+    try {
+      r.hqdata(m, partrack::kCbfReuse, dir / "bad.cbf");
+      for (int32_t n = 1; n <= 3; ++n) {
+        CbfStep step;
+        r.readhq(m, n, step);
+      }
+    } catch (const common::RunStopped& e) {
+      EXPECT_NE(e.exit_code, 0);
+    }
+  }
+}
+
+}  // namespace
