@@ -108,12 +108,7 @@ bool scaled_round(double a, int p, u128& q) {
   return true;
 }
 
-// Number of decimal digits of v (at least 1).
-inline int digit_count(uint64_t v) {
-  int n = 1;
-  while (n < 20 && v >= static_cast<uint64_t>(kPow10[static_cast<size_t>(n)])) ++n;
-  return n;
-}
+using digits::digit_count;
 
 // Decimal digits of q; returns their count.
 int u128_digits(u128 q, char* dig) {

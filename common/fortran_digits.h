@@ -120,6 +120,45 @@ inline bool sig_digits_u64(double a, int sig, uint64_t& q, int& x) {
   return false;
 }
 
+// q = a * 10^p rounded to an integer (ties to even), for finite a >= 0 and 0 <= p <= 19, when the
+// computation fits in 64 bits. False: use fixed_digits.
+inline bool scaled_u64(double a, int p, uint64_t& q) {
+  if (a == 0.0) {
+    q = 0;
+    return true;
+  }
+  const uint64_t bits = std::bit_cast<uint64_t>(a);
+  const int biased = static_cast<int>(bits >> 52);
+  if (biased == 0 || p < 0 || p > 19) return false;
+  uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+  int e = biased - 1075;
+  const int tz = __builtin_ctzll(m);
+  m >>= tz;
+  e += tz;
+  const int mbits = 64 - __builtin_clzll(m);
+  if (mbits + kPow10Bits[p] + (e > 0 ? e : 0) > 64) return false;
+  if (e >= 0) {
+    q = (m * kPow10[p]) << e;
+    return true;
+  }
+  if (e <= -64) return false;
+  const int b = -e;
+  const uint64_t n = m * kPow10[p];
+  uint64_t r = n >> b;
+  const uint64_t rem = n - (r << b);
+  const uint64_t half = uint64_t{1} << (b - 1);
+  if (rem > half || (rem == half && (r & 1))) ++r;
+  q = r;
+  return true;
+}
+
+// Number of decimal digits of v (at least 1).
+inline int digit_count(uint64_t v) {
+  int n = 1;
+  while (n < 20 && v >= kPow10[n]) ++n;
+  return n;
+}
+
 }  // namespace digits
 
 }  // namespace fortran

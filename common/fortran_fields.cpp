@@ -181,7 +181,10 @@ char* i_raw(char* p, int64_t v, int w, int m, bool plus) {
   return copy_short(p, dig, nd);
 }
 
-char* f_raw(char* out, double v, int w, int d, int scale, bool plus) {
+namespace {
+
+// Every case of the fixed form (see f_raw for the quick one).
+[[gnu::noinline]] char* f_general(char* out, double v, int w, int d, int scale, bool plus) {
   if (!std::isfinite(v)) return infnan_raw(out, v, w, plus);
   if (d < 0 || d > kMaxDecimals || scale > kMaxDecimals || scale < -kMaxDecimals) return stars_raw(out, w);
   const bool neg = std::signbit(v);
@@ -230,6 +233,43 @@ char* f_raw(char* out, double v, int w, int d, int scale, bool plus) {
   }
   if (w > 0 && n > static_cast<size_t>(w)) return stars_raw(out, w);
   return right(out, field, n, w);
+}
+
+}  // namespace
+
+char* f_raw(char* out, double v, int w, int d, int scale, bool plus) {
+  // The everyday field goes straight through: digits of a * 10^(d+k) within 64 bits, where the
+  // scale factor k is folded in, so the last d digits are the decimals.
+  uint64_t q = 0;
+  if (w > 0 && d <= 19 && std::isfinite(v) && digits::scaled_u64(std::fabs(v), d + scale, q)) {
+    const bool neg = std::signbit(v);
+    const int nd = digits::digit_count(q);
+    const int len = nd > d ? nd : d;  // digits written, zero-padded to at least the decimals
+    const int int_len = len - d;      // digits before the point (0: none)
+    const bool int_zero = int_len == 1 && q < digits::kPow10[d];  // only a zero before the point
+    size_t n = static_cast<size_t>((neg || plus) + 1 + len - (int_zero ? 1 : 0));
+    // A zero before the point when there is room for it (required when there are no decimals).
+    bool zero = false;
+    if (int_len == 0 || int_zero) zero = d == 0 || n + 1 <= static_cast<size_t>(w);
+    n += zero;
+    if (n > static_cast<size_t>(w)) return stars_raw(out, w);
+    char dig[48];
+    digits::write_digits(q, len, dig);
+    char* p = blanks(out, static_cast<size_t>(w) - n);
+    if (neg)
+      *p++ = '-';
+    else if (plus)
+      *p++ = '+';
+    if (zero) *p++ = '0';
+    if (!int_zero) {  // len <= 20: fixed-size blocks
+      std::memcpy(p, dig, 24);
+      p += int_len;
+    }
+    *p++ = '.';
+    std::memcpy(p, dig + int_len, 24);
+    return p + d;
+  }
+  return f_general(out, v, w, d, scale, plus);
 }
 
 namespace {

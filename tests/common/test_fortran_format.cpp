@@ -467,4 +467,41 @@ TEST(FortranWrite, ExponentFieldsAgreeWithToCharsDigits) {
   }
 }
 
+// Fixed fields of random values against a reference built from std::to_chars.
+TEST(FortranWrite, FixedFieldsAgreeWithToChars) {
+  struct Layout {
+    const char* fmt;
+    int w, d, k;
+  };
+  const Layout layouts[] = {{"(F10.3)", 10, 3, 0}, {"(F8.0)", 8, 0, 0},   {"(F15.7)", 15, 7, 0},
+                            {"(F24.12)", 24, 12, 0}, {"(F6.2)", 6, 2, 0}, {"(2PF10.3)", 10, 3, 2},
+                            {"(1PF9.4)", 9, 4, 1}};
+  std::mt19937_64 rng(4242);
+  for (int n = 0; n < 6000; ++n) {
+    const uint64_t bits = rng();
+    double v = n % 2 ? std::ldexp(static_cast<double>(bits >> 34), static_cast<int>(bits % 50) - 40)
+                     : static_cast<double>(std::bit_cast<float>(static_cast<uint32_t>(bits)));
+    if (!std::isfinite(v) || std::fabs(v) > 1e30) continue;
+    if (n % 5 == 0) v = static_cast<double>(static_cast<int64_t>(bits % 200001) - 100000) / 8.0;
+    for (const Layout& l : layouts) {
+      char b[128];
+      auto r = std::to_chars(b, b + sizeof b, std::fabs(v), std::chars_format::fixed, l.d + l.k);
+      std::string digits;
+      for (const char* q = b; q < r.ptr; ++q)
+        if (*q != '.') digits.push_back(*q);
+      // digits of |v| * 10^(d+k): the last d are the decimals
+      std::string ip = digits.substr(0, digits.size() - static_cast<size_t>(l.d));
+      ip.erase(0, std::min(ip.find_first_not_of('0'), ip.size()));
+      std::string text = (std::signbit(v) ? "-" : "") + ip + "." + digits.substr(digits.size() - static_cast<size_t>(l.d));
+      if (ip.empty() && (l.d == 0 || static_cast<int>(text.size()) < l.w))
+        text.insert(std::signbit(v) ? 1 : 0, "0");
+      std::string want = static_cast<int>(text.size()) > l.w ? std::string(static_cast<size_t>(l.w), '*')
+                                                              : std::string(static_cast<size_t>(l.w) - text.size(), ' ') + text;
+      std::string got;
+      Format(l.fmt)(got, v);
+      ASSERT_EQ(got, want) << l.fmt << " " << v;
+    }
+  }
+}
+
 }  // namespace
