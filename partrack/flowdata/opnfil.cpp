@@ -108,11 +108,6 @@ void opnfil(common::Io& io, int32_t& unit, std::string& name, int status, int32_
     common::UnitFile* f = listing_file(io, iout);
     if (ibatch == 0 || !f) io.con.line(msg);
     if (f && iout != unit) f->write_line(msg);
-    if (!name.empty()) {
-      std::string shown = " " + name;
-      if (ibatch == 0 || !f) io.con.line(shown);
-      if (f && iout != unit) f->write_line(shown);
-    }
     common::stop(common::kExitError);
   }
 }

@@ -135,13 +135,13 @@ TEST(Opnfil, AFileThatCannotBeOpenedStops) {
   std::string name = r.path("folder");
   int32_t unit = 12;
   EXPECT_THROW(opnfil(r.io, unit, name, partrack::kOpenOld, 97, 0), common::RunStopped);
-  EXPECT_EQ(r.con.out(), " ERROR OPENING FILE TO UNIT  12\n " + name + "\n");
+  EXPECT_EQ(r.con.out(), " ERROR OPENING FILE TO UNIT  12\n");
   Rig b;
   b.listing();
   std::filesystem::create_directory(b.dir / "folder");
   name = b.path("folder");
   EXPECT_THROW(opnfil(b.io, unit, name, partrack::kOpenOld, 97, 1), common::RunStopped);
-  EXPECT_EQ(b.listed(), " ERROR OPENING FILE TO UNIT  12\n " + name + "\n");
+  EXPECT_EQ(b.listed(), " ERROR OPENING FILE TO UNIT  12\n");
   EXPECT_EQ(b.con.out(), "");
 }
 
