@@ -137,6 +137,33 @@ char* stars_raw(char* p, int w) {
 }
 
 char* i_raw(char* p, int64_t v, int w, int m, bool plus) {
+  // The everyday case: no minimum digits, a width of up to 16 that the value fits; the digits go
+  // in from the right end of the field.
+  if (m < 0 && w > 0 && w <= 16) {
+    const bool neg = v < 0;
+    uint64_t u = neg ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    if (u < digits::kPow10[w - ((neg || plus) ? 1 : 0)]) {
+      std::memcpy(p, kBlanks, 16);
+      char* q = p + w;
+      while (u >= 100) {
+        const unsigned r = static_cast<unsigned>(u % 100);
+        u /= 100;
+        *--q = digits::kDigitPairs[2 * r + 1];
+        *--q = digits::kDigitPairs[2 * r];
+      }
+      if (u >= 10) {
+        *--q = digits::kDigitPairs[2 * u + 1];
+        *--q = digits::kDigitPairs[2 * u];
+      } else {
+        *--q = static_cast<char>('0' + u);
+      }
+      if (neg)
+        *--q = '-';
+      else if (plus)
+        *--q = '+';
+      return p + w;
+    }
+  }
   const bool neg = v < 0;
   const uint64_t mag = neg ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
   char dig[32];

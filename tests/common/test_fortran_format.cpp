@@ -422,4 +422,49 @@ TEST(FortranDigits, AgreeWithToChars) {
   }
 }
 
+// Exponent fields of random values against a reference assembled from std::to_chars digits: the
+// straight path for everyday values and the general one must agree with it everywhere.
+TEST(FortranWrite, ExponentFieldsAgreeWithToCharsDigits) {
+  struct Layout {
+    const char* fmt;
+    int w, d, k;
+  };
+  const Layout layouts[] = {{"(E15.7)", 15, 7, 0}, {"(1PE15.7)", 15, 7, 1}, {"(E12.5)", 12, 5, 0},
+                            {"(1PE12.5)", 12, 5, 1}, {"(E10.3)", 10, 3, 0}, {"(1PE9.2)", 9, 2, 1},
+                            {"(E25.17)", 25, 17, 0}, {"(1PE26.17)", 26, 17, 1}};
+  std::mt19937_64 rng(777);
+  for (int n = 0; n < 6000; ++n) {
+    const uint64_t bits = rng();
+    double v = n % 2 ? static_cast<double>(std::bit_cast<float>(static_cast<uint32_t>(bits)))
+                     : std::bit_cast<double>(bits);
+    if (!std::isfinite(v) || v == 0.0) continue;
+    if (n % 3 == 0) v = std::ldexp(static_cast<double>(bits >> 20), static_cast<int>(bits % 80) - 60);
+    for (const Layout& l : layouts) {
+      const int sig = l.d + l.k;
+      char b[64];
+      auto r = std::to_chars(b, b + sizeof b - 1, std::fabs(v), std::chars_format::scientific, sig - 1);
+      *r.ptr = '\0';
+      std::string digits;
+      const char* q = b;
+      for (; *q != 'e'; ++q)
+        if (*q != '.') digits.push_back(*q);
+      const int x = std::atoi(q + 1);
+      const int expo = x + 1 - l.k;
+      std::string body = l.k == 0 ? "0." + digits : digits.substr(0, 1) + "." + digits.substr(1);
+      char ex[16];
+      if (std::abs(expo) <= 99)
+        std::snprintf(ex, sizeof ex, "E%c%02d", expo < 0 ? '-' : '+', std::abs(expo));
+      else
+        std::snprintf(ex, sizeof ex, "%c%03d", expo < 0 ? '-' : '+', std::abs(expo));
+      std::string text = (std::signbit(v) ? "-" : "") + body + ex;
+      if (l.k == 0 && static_cast<int>(text.size()) > l.w) text.erase(text.find("0."), 1);
+      std::string want = static_cast<int>(text.size()) > l.w ? std::string(static_cast<size_t>(l.w), '*')
+                                                              : std::string(static_cast<size_t>(l.w) - text.size(), ' ') + text;
+      std::string got;
+      Format(l.fmt)(got, v);
+      ASSERT_EQ(got, want) << l.fmt << " " << v;
+    }
+  }
+}
+
 }  // namespace
