@@ -80,10 +80,22 @@ int64_t list_bytes(int64_t count, int64_t each) {
   return count * each;
 }
 
-[[noreturn]] void bad_count(const Pass& p, const char* name, int64_t value) {
-  fail(p.io, " " + std::string(name) + " = " + std::to_string(value) + " " + record_context(p, "") +
-                 " OF FILE " + p.f.name() + " ON UNIT " + std::to_string(kBudgetUnit) +
-                 " IS NEGATIVE; THE FILE IS DAMAGED");
+// A count that no budget file holds: `limit` says what it must be.
+[[noreturn]] void bad_count(const Pass& p, const char* name, int64_t value, const char* limit) {
+  std::string msg = " ";
+  msg += name;
+  msg += " = ";
+  msg += std::to_string(value);
+  msg += " ";
+  msg += record_context(p, "");
+  msg += " OF FILE ";
+  msg += p.f.name();
+  msg += " ON UNIT ";
+  msg += std::to_string(kBudgetUnit);
+  msg += " MUST BE ";
+  msg += limit;
+  msg += "; THE FILE IS DAMAGED";
+  fail(p.io, msg);
 }
 
 [[noreturn]] void bad_itype(const Pass& p, int32_t itype) {
@@ -104,7 +116,7 @@ void skip_compact_data(const Pass& p, int32_t itype, int64_t nrc) {
   switch (itype) {
     case 2: {
       int32_t nlist = read_count(p, "(NLIST)");
-      if (nlist < 0) bad_count(p, "NLIST", nlist);
+      if (nlist < 0) bad_count(p, "NLIST", nlist, "0 OR MORE");
       skip_exact(p, list_bytes(nlist, 8), "(LIST ENTRIES)");
       return;
     }
@@ -116,10 +128,10 @@ void skip_compact_data(const Pass& p, int32_t itype, int64_t nrc) {
       return;
     case 5: {
       int32_t nval = read_count(p, "(NVAL)");
-      if (nval < 1) bad_count(p, "NVAL - 1", static_cast<int64_t>(nval) - 1);
+      if (nval < 1) bad_count(p, "NVAL", nval, "1 OR MORE");
       skip_exact(p, 16 * (static_cast<int64_t>(nval) - 1), "(AUXILIARY NAMES)");
       int32_t nlist = read_count(p, "(NLIST)");
-      if (nlist < 0) bad_count(p, "NLIST", nlist);
+      if (nlist < 0) bad_count(p, "NLIST", nlist, "0 OR MORE");
       int64_t bytes = list_bytes(nlist, 4 + 4 * static_cast<int64_t>(nval));
       if (bytes < 0) record_failed(p, common::IoStatus::End, "(LIST ENTRIES)");
       skip_exact(p, bytes, "(LIST ENTRIES)");
@@ -243,10 +255,9 @@ void read_budget_records(common::Io& io, FlowlogRun& run) {
     common::IoStatus st = f.read_bytes(hb, header_bytes, &got);
     ++p.record;
     if (st == common::IoStatus::End && got == 0) break;
-    if (st != common::IoStatus::Ok) {
-      p.text = "HEADER";
-      record_failed(p, st, "");
-    }
+    if (st != common::IoStatus::Ok)
+      io_failure(io, st == common::IoStatus::End ? IoFailure::End : IoFailure::Read, kBudgetUnit, f.name(),
+                 "IN THE HEADER OF BUDGET RECORD " + std::to_string(p.record));
     BudgetHeader h = decode_header(hb, d.layout);
     p.text.assign(h.TEXT, 16);
     bool full = true;
@@ -258,8 +269,7 @@ void read_budget_records(common::Io& io, FlowlogRun& run) {
       line.clear();
       kCompactLine(line, itype, delt, pertim, totim);
       results.write_line(line);
-      if (itype < 0 || itype > 5)
-        bad_itype(p, itype);
+      if (itype < 0 || itype > 5) bad_itype(p, itype);
       if (itype >= 2) {
         skip_compact_data(p, itype, nrc);
         full = false;

@@ -119,7 +119,7 @@ TEST(FlowlogLimits, EachFailureStopsWithItsMessage) {
          b.data().i32(1).i32(1);
          save_budget(d, b);
        },
-       answers_without_measured(2, 0), " UNEXPECTED END OF FILE ON UNIT 12 (budget.cbc) IN BUDGET RECORD 11 (\"HEADER\")"},
+       answers_without_measured(2, 0), " UNEXPECTED END OF FILE ON UNIT 12 (budget.cbc) IN THE HEADER OF BUDGET RECORD 11"},
       {"list longer than the file",
        [g](const TempDir& d) {
          Budget b(0, g);
@@ -137,8 +137,18 @@ TEST(FlowlogLimits, EachFailureStopsWithItsMessage) {
          save_budget(d, b);
        },
        answers_without_measured(2, 0),
-       " NLIST = -3 IN BUDGET RECORD 1 (\"   CONSTANT HEAD\") OF FILE budget.cbc ON UNIT 12 IS NEGATIVE; THE FILE IS "
-       "DAMAGED"},
+       " NLIST = -3 IN BUDGET RECORD 1 (\"   CONSTANT HEAD\") OF FILE budget.cbc ON UNIT 12 MUST BE 0 OR MORE; THE "
+       "FILE IS DAMAGED"},
+      {"NVAL below 1",
+       [g](const TempDir& d) {
+         Budget b(0, g);
+         b.compact("           WELLS", 5, 1.0f, 1.0f, 1.0f);
+         b.data().i32(0);
+         save_budget(d, b);
+       },
+       answers_without_measured(2, 0),
+       " NVAL = 0 IN BUDGET RECORD 1 (\"           WELLS\") OF FILE budget.cbc ON UNIT 12 MUST BE 1 OR MORE; THE FILE "
+       "IS DAMAGED"},
       {"empty discretization file", [](const TempDir& d) { write_file(d / "dis.txt", ""); }, kMainAnswers,
        " UNEXPECTED END OF FILE ON UNIT 9 (dis.txt) WHILE READING NLAY, NROW, NCOL OF THE DISCRETIZATION FILE"},
       {"discretization file ends before DELC",
