@@ -257,7 +257,7 @@ TEST(BudgetTerms, MethodFiveKeepsEveryAuxiliaryName) {
   b.compact(1, 1, "           WELLS", 2, 2, 1, 5).list5(aux, {{4.0f, 0, 0, 0, 0, 0, 0, 1.0f}}, {1});
   Budget t(2, 2, 1, b);
   t.read();
-  ASSERT_EQ(t.r.aux_names.size(), 7u);
+  ASSERT_EQ(t.r.naux, 7);
   EXPECT_EQ(t.r.aux_names[6].substr(0, 5), "IFACE");
   EXPECT_FLOAT_EQ(t.f.QX[0], 4.0f);  // IFACE (value 8) = 1: the left face on the grid edge
 }
@@ -394,7 +394,7 @@ TEST(BudgetDamaged, RandomlyDamagedFilesCompleteOrStop) {
       if (kind == 0) b[at] = static_cast<char>(next());
       if (kind == 1) b.resize(at);                              // cut short
       if (kind == 2 && at + 4 <= b.size()) std::memset(&b[at], 0x7f, 4);  // a huge number
-      if (b.empty()) b = "x";
+      if (b.empty()) b.push_back('x');
     }
     FlowRig rig;
     testsupport::write_file(rig.tmp / "d.cbc", b);

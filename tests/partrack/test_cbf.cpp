@@ -46,6 +46,31 @@ Model recorded_transient() {
   return m;
 }
 
+Model recorded_steady() {
+  Model m;
+  const std::vector<float> w = {200, 200, 200, 200, 150, 100, 75, 50, 40, 30, 25, 25, 20,
+                                25,  25,  30,  40,  50,  75,  100, 150, 200, 200, 200, 200};
+  m.g.NCOL = 25;
+  m.g.NROW = 25;
+  m.g.NLAY = 3;
+  m.g.DELR = w;
+  m.g.DELC = w;
+  m.g.LAYCON = {3, 0, 0};
+  m.g.IBOUND.assign(25 * 25 * 3, 1);
+  for (size_t a = 0; a < m.g.IBOUND.size(); a += 25) m.g.IBOUND[a] = -1;
+  for (int i = 22; i <= 25; ++i)
+    for (int j = 22; j <= 25; ++j) m.g.IBOUND[static_cast<size_t>(2 * 625 + (i - 1) * 25 + j - 1)] = 0;
+  m.t.NPER = 1;
+  m.t.PERIODLEN = {1.0f};
+  m.t.NSTEP = {1};
+  m.t.TSMULT = {1.0f};
+  m.t.ISSFLG = {1};
+  m.t.STEADY = 1;
+  m.cbc = testsupport::flowcases_dir() / "steady_well" / "steady_well.cbc";
+  m.hds = testsupport::flowcases_dir() / "steady_well" / "steady_well.hds";
+  return m;
+}
+
 // A generated model written into `dir`, described as the tracker sees it.
 Model generated(const flowmodel::Spec& s, const fs::path& dir) {
   const flowmodel::Files f = flowmodel::write_model(s, dir.string(), "gen");
@@ -203,6 +228,23 @@ TEST(CbfRecorded, RangeBeyondTheLastPeriodIsCutAndEarlierStepsAreNotStored) {
   expect_same(r.f, direct[3]);
   ASSERT_EQ(r.readhq(m, 9, step), partrack::kCbfLoaded);
   expect_same(r.f, direct[8]);
+}
+
+TEST(CbfRecorded, SteadyModelStoresItsSingleStep) {
+  GWT_REQUIRE_FLOWCASES();
+  const Model m = recorded_steady();
+  const std::vector<CellFlowSet> direct = direct_steps(m);
+  FlowRun r(m, "");
+  const fs::path cbf = r.rig.tmp / "steady.cbf";
+  r.hqdata(m, partrack::kCbfBuild, cbf, 1, 1);
+  const int64_t h = 1 + 3 + 25 * (1 + 1) + 6 * 25 * 3;
+  EXPECT_EQ(fs::file_size(cbf), static_cast<uintmax_t>((h + 1) * 26 * 4));
+  expect_same(r.f, direct[0]);
+  CbfStep step;
+  ASSERT_EQ(r.readhq(m, 1, step), partrack::kCbfLoaded);
+  EXPECT_EQ(step.kper, 1);
+  EXPECT_EQ(step.delt, 1.0f);
+  EXPECT_EQ(step.elapsed, 1.0f);
 }
 
 flowmodel::Spec small_transient() {

@@ -82,13 +82,13 @@ TEST(NameFile, MissingFileInBatchIsReportedInTheListingAndStops) {
   TempDir d;
   auto r = batch(d, "LIST 97 out.lst\nHEAD(BINARY) 30 gone.hds\n");
   EXPECT_NE(r.exit_code, 0);
-  EXPECT_EQ(read_lines(d / "out.lst"), (std::vector<std::string>{banner_field(), "", " FILE DOES NOT EXIST:", " gone.hds"}));
+  EXPECT_EQ(read_lines(d / "out.lst"), (std::vector<std::string>{banner_field(), "", "FILE DOES NOT EXIST:", " gone.hds"}));
   // The name file itself missing: no listing file exists yet, so the console says it.
   TempDir e;
   write_file(e / "run.rsp", batch_rsp("absent.nam"));
   r = run(e, {"run.rsp"});
   EXPECT_NE(r.exit_code, 0);
-  EXPECT_EQ(r.out, " " + kBanner + "\n FILE DOES NOT EXIST:\n absent.nam\n");
+  EXPECT_EQ(r.out, " " + kBanner + "\nFILE DOES NOT EXIST:\n absent.nam\n");
 }
 
 TEST(NameFile, TypedRunAsksAgainForAMissingFile) {
@@ -107,7 +107,7 @@ TEST(NameFile, TypedRunAsksAgainForAMissingFile) {
   // An empty answer ends the run.
   r = run(d, {"i"}, "n.nam\n\n");
   EXPECT_NE(r.exit_code, 0);
-  EXPECT_NE(r.out.find(" THE FOLLOWING FILE DOES NOT EXIST:\n a.cbc\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nTHE FOLLOWING FILE DOES NOT EXIST:\n a.cbc\nENTER THE NAME OF AN EXISTING FILE (<CR>=QUIT): \n"), std::string::npos) << r.out;
 }
 
 // Such a name file connects nothing; the run then stops because it has no grid to size.

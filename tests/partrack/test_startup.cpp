@@ -33,9 +33,9 @@ TEST(Startup, TypedRunIsRecordedAndReplaysToTheSameListing) {
                 " TO READ INPUT FROM AN EXISTING RESPONSE FILE, ENTER FILE NAME:\n"
                 " ( <CR> = ENTER DATA INTERACTIVELY )\n"
                 " ENTER THE NAME FILE:\n"
-                " THE FOLLOWING FILE DOES NOT EXIST:\n"
+                "THE FOLLOWING FILE DOES NOT EXIST:\n"
                 " missing.nam\n"
-                " ENTER THE NAME OF AN EXISTING FILE (<CR>=QUIT): \n" +
+                "ENTER THE NAME OF AN EXISTING FILE (<CR>=QUIT): \n" +
                 kParticlesLine);
   // The name finally opened is recorded, not the one typed first.
   EXPECT_EQ(read_file(d / "vtrak.rsp"), "@[" + kBanner +
