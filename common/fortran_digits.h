@@ -61,6 +61,23 @@ inline constexpr char kDigitPairs[] =
 // The n decimal digits of v (v < 10^n), two at a time from the right.
 inline void write_digits(uint64_t v, int n, char* dig) {
   char* p = dig + n;
+  if (v <= UINT32_MAX) {  // 32-bit steps are cheaper
+    uint32_t u = static_cast<uint32_t>(v);
+    while (u >= 100) {
+      const uint32_t r = u % 100;
+      u /= 100;
+      *--p = kDigitPairs[2 * r + 1];
+      *--p = kDigitPairs[2 * r];
+    }
+    if (u >= 10) {
+      *--p = kDigitPairs[2 * u + 1];
+      *--p = kDigitPairs[2 * u];
+    } else {
+      *--p = static_cast<char>('0' + u);
+    }
+    while (p > dig) *--p = '0';
+    return;
+  }
   while (v >= 100) {
     const unsigned r = static_cast<unsigned>(v % 100);
     v /= 100;
