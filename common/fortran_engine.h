@@ -85,7 +85,7 @@ void build_steps(Format::Impl& impl);
 //   bool data(const Item&)      one data descriptor with an item left; false stops the walk
 //   bool other(const Item&)     any other descriptor (not groups, not Colon); false stops
 //   bool new_record()           reversion; false stops
-//   void colon()                a ':' passed with items left
+//   bool colon()                a ':' passed with items left; false stops
 //   void no_data()              values remain but the format (or its reversion part) has no data
 //                               descriptor to take them
 template <class Actions>
@@ -129,7 +129,7 @@ void walk_format(const Format::Impl& f, size_t n, Actions& a) {
         break;
       case Op::Colon:
         if (left == 0) return;
-        a.colon();
+        if (!a.colon()) return;
         ++pc;
         break;
       case Op::I:

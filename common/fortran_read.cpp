@@ -126,7 +126,7 @@ class Reader {
 
   bool new_record() { return next_record(); }
   void no_data() { status_ = ReadStatus::Error; }
-  void colon() {}
+  bool colon() { return ++idle_ <= kMaxIdleSteps || fail(); }
 
  private:
   bool fail() {

@@ -75,8 +75,10 @@ class StepRecorder {
   void no_data() {}
   // Output stops at a ':' once the values are used up: what follows the first ':' after the
   // last data descriptor is never written.
-  void colon() {
+  bool colon() {
+    if (++idle_ > kMaxIdle) return give_up();
     if (cut_ == SIZE_MAX) cut_ = steps_.size();
+    return true;
   }
 
   void finish() {

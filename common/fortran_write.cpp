@@ -102,7 +102,7 @@ class Writer {
     return true;
   }
   void no_data() {}  // values without a descriptor to take them are not written
-  void colon() {}
+  bool colon() { return true; }
 
  private:
   void new_line() {

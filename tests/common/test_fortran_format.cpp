@@ -308,7 +308,9 @@ TEST(FortranRead, EndsAndRefusals) {
   // Formats that can never take the values: no data descriptor at all or none to revert to, a
   // damaged format that would walk billions of positions without taking a value, and a literal,
   // which has no place in an input format.
-  const char* dataless[] = {"(1X)", "('abc')", "(F5.0,(1X))", "(F1.0,99999(99999(1X)),F1.0)", "(F2.0,'x',F2.0)"};
+  const char* dataless[] = {"(1X)",           "('abc')",
+                            "(F5.0,(1X))",    "(F1.0,99999(99999(1X)),F1.0)",
+                            "(F2.0,'x',F2.0)", "(66953(91579(:),2P,:),1F9.8)"};
   for (const char* t : dataless) {
     SCOPED_TRACE(t);
     StringLineSource src("1 2 3 4 5 6 7 8\n1 2 3 4 5 6 7 8\n");
