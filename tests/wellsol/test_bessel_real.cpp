@@ -1,5 +1,6 @@
 // Real-argument I0, I1, K0, K1 against 40-digit values (mpmath besseli/besselk, embedded below),
-// across both argument ranges of each function and at the switch points x = 2 and |x| = 3.75.
+// across both argument ranges of each function and at the switch points x = 2 and |x| = 3.75, and
+// the K0/K1 pair against the single functions.
 #include <cmath>
 #include <cstdio>
 
@@ -65,6 +66,11 @@ TEST(BesselReal, AgreesWithReferenceOverBothRanges) {
     EXPECT_LT(e[2], small_k ? 8e-8 : 1.5e-7);
     EXPECT_LT(e[3], small_k ? 8e-8 : 1.7e-7);
     for (int k = 0; k < 4; ++k) worst[k] = std::fmax(worst[k], e[k]);
+    if (r.x > 0.0) {  // the pair used by the unconfined solutions: the same values, bit for bit
+      const wellsol::BesselK01 k = wellsol::bessel_k0_k1(r.x);
+      EXPECT_EQ(k.k0, wellsol::bessel_k0(r.x));
+      EXPECT_EQ(k.k1, wellsol::bessel_k1(r.x));
+    }
   }
   std::printf("max rel err: I0 %.2e  I1 %.2e  K0 %.2e  K1 %.2e\n", worst[0], worst[1], worst[2], worst[3]);
 }
@@ -76,6 +82,32 @@ TEST(BesselReal, ISymmetry) {
   }
   EXPECT_EQ(wellsol::bessel_i0(0.0), 1.0);
   EXPECT_EQ(wellsol::bessel_i1(0.0), 0.0);
+}
+
+// The value at a switch point continues the form it belongs to: K0, K1 at x = 2 the small-argument
+// forms, I0, I1 at |x| = 3.75 the large-argument ones. The two forms differ there by 1e-8 to 2e-8
+// (relative), far more than one step of x moves either of them.
+TEST(BesselReal, SwitchPointsTakeTheirForms) {
+  struct Case {
+    const char* name;
+    double (*f)(double);
+    double x, toward;  // switch point, and the side whose form it takes
+  };
+  const Case kCases[] = {
+      {"K0", wellsol::bessel_k0, 2.0, 0.0},      {"K1", wellsol::bessel_k1, 2.0, 0.0},
+      {"I0", wellsol::bessel_i0, 3.75, 4.0},     {"I1", wellsol::bessel_i1, 3.75, 4.0},
+      {"I0", wellsol::bessel_i0, -3.75, -4.0},   {"I1", wellsol::bessel_i1, -3.75, -4.0},
+      {"K0 of the pair", [](double x) { return wellsol::bessel_k0_k1(x).k0; }, 2.0, 0.0},
+      {"K1 of the pair", [](double x) { return wellsol::bessel_k0_k1(x).k1; }, 2.0, 0.0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.name << " at " << c.x);
+    const double at = c.f(c.x);
+    const double same = c.f(std::nextafter(c.x, c.toward));
+    const double other = c.f(std::nextafter(c.x, 2 * c.x - c.toward));
+    EXPECT_LT(std::fabs(at - same), 1e-14 * std::fabs(at));
+    EXPECT_GT(std::fabs(at - other), 1e-9 * std::fabs(at));
+  }
 }
 
 }  // namespace
