@@ -74,4 +74,14 @@ TEST(Leaky, WithoutLeakageIsTheTheisFunction) {
   for (const Case& c : kCases) EXPECT_NEAR(leaky(c.u, 1.0, 0.0, 0, 0, 0.5, 0, 0), c.e1, 1e-4 * c.e1) << c.u;
 }
 
+// The line-source switch rD <= 0.99 compares with the single-precision 0.99 (0.9900000095...): a
+// distance ratio between the two constants is still a line source, one just above 0.99f is not.
+TEST(Leaky, LineSourceSwitchIsTheSinglePrecisionConstant) {
+  const double line = leaky(0.01, 0.02, 0.1, 0, 0, 0.0, 100.0, 5.0);  // F = K0(q)/p does not depend on rD
+  EXPECT_EQ(leaky(0.01, 0.02, 0.1, 0, 0, 0.99, 100.0, 5.0), line);
+  EXPECT_EQ(leaky(0.01, 0.02, 0.1, 0, 0, 0.990000005, 100.0, 5.0), line);
+  const double above = std::nextafter(static_cast<double>(0.99f), 1.0);
+  EXPECT_GT(std::fabs(leaky(0.01, 0.02, 0.1, 0, 0, above, 100.0, 5.0) - line), 0.1 * line);
+}
+
 }  // namespace

@@ -221,4 +221,51 @@ TEST(Unconfined, ExtremeArgumentsFinish) {
   testing::internal::GetCapturedStderr();
 }
 
+// The two single-precision thresholds of the unconfined solution. A screen spanning less than the
+// single-precision 0.00999999 (0.0099999904...) of b is a piezometer, so one of 0.0099999902 b
+// is one although it exceeds 0.00999999 b. And the smallest drawdown returned is 0.001 as a
+// single-precision value (0.0010000000475): where the result falls to 0, found by bisection on u,
+// the last value returned lies just above that constant, never in [0.001, 0.001f).
+TEST(Unconfined, SinglePrecisionThresholds) {
+  struct Span {
+    double span;  // z1 - z2 over b (b = 1)
+    ObservationType type;
+  };
+  const Span kSpans[] = {
+      {0.0099999902, ObservationType::piezometer},
+      {0.00999999, ObservationType::piezometer},
+      {0.0099999906, ObservationType::partial},
+  };
+  for (const Span& c : kSpans) {
+    SCOPED_TRACE(c.span);
+    const UnconfinedArgs a{0.01, 0.001, -1.0, 0.2, 1e-5, 0.2, 1.0, 0.5, 0.2, 0.6, 0.5 + c.span, 0.5, 0.0};
+    EXPECT_EQ(wellsol::unconfined_well(a).type, c.type);
+  }
+
+  for (double Sy : {0.2, 0.0}) {
+    SCOPED_TRACE(Sy);
+    UnconfinedArgs a = base();
+    a.Sy = Sy;
+    testing::internal::CaptureStderr();
+    double lo = 0.01, hi = 100.0;  // W(lo) > 0.001, W(hi) = 0
+    ASSERT_GT(W(a), 0.001);
+    a.u = hi;
+    ASSERT_EQ(W(a), 0.0);
+    double last = 0.0;
+    for (int i = 0; i < 80; ++i) {
+      a.u = 0.5 * (lo + hi);
+      const double w = W(a);
+      if (w > 0.0) {
+        lo = a.u;
+        last = w;
+      } else {
+        hi = a.u;
+      }
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_GE(last, static_cast<double>(0.001f));
+    EXPECT_LT(last, static_cast<double>(0.001f) * (1 + 1e-9));
+  }
+}
+
 }  // namespace
