@@ -111,6 +111,14 @@ TEST(Unconfined, AgreesWithHighPrecisionEvaluation) {
       {"confined, piezometer", {0.01, 0.1, -1.0, 10.0, 1e-05, 0.0, 50.0, 0.2, 0.0, 20.0, 15.0, 15.0, 0.0}, 6.9280344238950157},
       {"confined, full observation screen, partial pumped well with storage", {0.01, 0.1, 1.0, 10.0, 1e-05, 0.0, 50.0, 0.2, 0.0, 20.0, 50.0, 0.0, 0.0}, 3.951730575019314},
       {"confined, delayed partial observation well", {0.01, 0.1, -1.0, 10.0, 1e-05, 0.0, 50.0, 0.2, 0.0, 20.0, 40.0, 20.0, 0.05}, 2.1465252673567757},
+      {"water table, partially penetrating pumped well with storage and skin", {0.001, 0.1, 2.0, 0.1, 1e-05, 0.2, 50.0, 0.5, 10.0, 30.0, 0.0, 0.0, 0.0}, 0.4944810054575687},
+      {"water table, fully penetrating pumped well", {0.01, 0.1, -1.0, 0.1, 1e-05, 0.1, 50.0, 0.5, 0.0, 50.0, 0.0, 0.0, 0.0}, 4.111976006725648},
+      {"water table, partial screen observation well", {0.001, 0.1, -1.0, 10.0, 1e-05, 0.2, 50.0, 0.5, 10.0, 30.0, 40.0, 20.0, 0.0}, 3.6394579987839824},
+      {"water table, piezometer", {0.001, 0.1, -1.0, 10.0, 1e-05, 0.1, 50.0, 0.1, 0.0, 20.0, 15.0, 15.0, 0.0}, 6.747989085023244},
+      {"water table, full observation screen", {0.001, 0.1, -1.0, 10.0, 1e-05, 0.1, 50.0, 0.1, 0.0, 20.0, 49.8, 0.2, 0.0}, 3.1417177952828466},
+      {"water table, delayed full observation screen, storage and negative skin", {0.01, 0.1, -0.5, 10.0, 1e-05, 0.1, 50.0, 0.1, 0.0, 20.0, 49.8, 0.2, 0.05}, 2.6633251291336406},
+      {"water table, delayed partial observation well", {0.001, 0.1, -1.0, 10.0, 1e-05, 0.1, 50.0, 0.1, 0.0, 20.0, 40.0, 20.0, 0.05}, 1.9379474430451007},
+      {"water table, late time", {1e-5, 0.1, -1.0, 10.0, 1e-05, 0.1, 50.0, 0.1, 0.0, 20.0, 40.0, 20.0, 0.0}, 3.2226741555325127},
   };
   double worst = 0;
   for (const Case& c : kCases) {
