@@ -47,6 +47,10 @@ TEST(Unconfined, DerivedQuantities) {
       {"d = 0, l = b", with([](UnconfinedArgs& a) { a.d = 0; a.l = 50; }), false, true, false, ObservationType::partial, false, 0, 0, 100},
       {"screen over 99.1 % of b", with([](UnconfinedArgs& a) { a.d = 0.2; a.l = 49.95; }), false, true, false,
        ObservationType::partial, false, 0, 0, 100},
+      {"screen over 99.1 % of b: fully penetrating", with([](UnconfinedArgs& a) { a.d = 0.3; a.l = 49.85; }), false, true,
+       false, ObservationType::partial, false, 0, 0, 100},
+      {"screen over 98.9 % of b: partially penetrating", with([](UnconfinedArgs& a) { a.d = 0.3; a.l = 49.75; }), false,
+       false, false, ObservationType::partial, false, 0, 0, 100},
       {"r = rw", with([](UnconfinedArgs& a) { a.r = 0.1; }), false, false, true, ObservationType::piezometer, false, 0, 0, 1},
       {"r within 1e-6 of rw", with([](UnconfinedArgs& a) { a.r = 0.1000001; }), false, false, true,
        ObservationType::piezometer, false, 0, 0, 1},
@@ -90,7 +94,7 @@ TEST(Unconfined, DerivedQuantities) {
     }
   }
   // Delayed response of the partial screen 20..40 with rp = 0.05: shape = L/asinh(L/(2 rp sqrt(Kd))).
-  const wellsol::UnconfinedWell w = wellsol::unconfined_well(kCases[13].a);
+  const wellsol::UnconfinedWell w = wellsol::unconfined_well(kCases[15].a);
   const double L = -20.0, shape = L / std::asinh(L / (2 * 0.05 * std::sqrt(0.5)));
   EXPECT_DOUBLE_EQ(w.WDP, (0.5 * 0.5) / (2 * 1e-5 * shape));
   EXPECT_DOUBLE_EQ(wellsol::unconfined_well(kCases[0].a).sigma, 1e-5 * 50 / 0.2);
