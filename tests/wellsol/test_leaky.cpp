@@ -62,6 +62,18 @@ TEST(Leaky, SecondLayerDefaultsToFirstAndIsWrittenBack) {
   WLeakyMoench(&u, &a2, &a3, &a4, &a5, &a6, &rD, &WD, &Sk);
   EXPECT_EQ(a4, 1e-12);
   EXPECT_EQ(a5, 7.0);
+  // So are a value between the two constants (9.99999996e-13 < a4 < 1e-12) and the constant
+  // itself; just below it the layer is replaced.
+  for (double kept : {9.999999998e-13, static_cast<double>(1.0e-12f)}) {
+    a4 = kept;
+    WLeakyMoench(&u, &a2, &a3, &a4, &a5, &a6, &rD, &WD, &Sk);
+    EXPECT_EQ(a4, kept);
+    EXPECT_EQ(a5, 7.0);
+  }
+  a4 = std::nextafter(static_cast<double>(1.0e-12f), 0.0);
+  WLeakyMoench(&u, &a2, &a3, &a4, &a5, &a6, &rD, &WD, &Sk);
+  EXPECT_EQ(a4, a2);
+  EXPECT_EQ(a5, a3);
 }
 
 TEST(Leaky, WithoutLeakageIsTheTheisFunction) {
