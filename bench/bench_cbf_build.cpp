@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,7 +31,8 @@ struct Fixture {
   partrack::GridModel g;
   partrack::TimeStepTable t;
   int64_t cbf_bytes = 0;
-  std::vector<double> build, read, write;  // seconds of each round
+  std::vector<double> build, read, write;  // seconds of each round (wall clock)
+  std::vector<double> build_cpu, read_cpu, write_cpu;  // CPU seconds of each round
 };
 
 Fixture& fixture() {
@@ -72,6 +74,14 @@ Fixture& fixture() {
 
 double seconds_since(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// CPU time of this thread, user and system: unlike the wall clock it does not count the waits for
+// the disk's write-back, which other work on the machine makes vary widely.
+double cpu_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
 }
 
 void build_cbf(Fixture& fx) {
@@ -131,14 +141,20 @@ void BM_BuildBesidePlainReadAndWrite(benchmark::State& state) {
   std::vector<unsigned char> buf(1 << 20, 7);
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
+    double c0 = cpu_seconds();
     build_cbf(fx);
     fx.build.push_back(seconds_since(t0));
+    fx.build_cpu.push_back(cpu_seconds() - c0);
     t0 = std::chrono::steady_clock::now();
+    c0 = cpu_seconds();
     plain_read(fx, buf);
     fx.read.push_back(seconds_since(t0));
+    fx.read_cpu.push_back(cpu_seconds() - c0);
     t0 = std::chrono::steady_clock::now();
+    c0 = cpu_seconds();
     plain_write(fx, buf);
     fx.write.push_back(seconds_since(t0));
+    fx.write_cpu.push_back(cpu_seconds() - c0);
   }
   state.counters["build_ms"] = 1e3 * median(fx.build);
   state.counters["read_ms"] = 1e3 * median(fx.read);
@@ -154,11 +170,17 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   Fixture& fx = fixture();
-  std::vector<double> ratio;
-  for (size_t n = 0; n < fx.build.size(); ++n) ratio.push_back(fx.build[n] / (fx.read[n] + fx.write[n]));
-  if (!ratio.empty())
-    std::printf("median of %zu rounds: build %.3f s, plain read %.3f s + plain write %.3f s; ratio %.2f\n",
+  std::vector<double> ratio, ratio_cpu;
+  for (size_t n = 0; n < fx.build.size(); ++n) {
+    ratio.push_back(fx.build[n] / (fx.read[n] + fx.write[n]));
+    ratio_cpu.push_back(fx.build_cpu[n] / (fx.read_cpu[n] + fx.write_cpu[n]));
+  }
+  if (!ratio.empty()) {
+    std::printf("median of %zu rounds, wall: build %.3f s, plain read %.3f s + plain write %.3f s; ratio %.2f\n",
                 ratio.size(), median(fx.build), median(fx.read), median(fx.write), median(ratio));
+    std::printf("median of %zu rounds, CPU:  build %.3f s, plain read %.3f s + plain write %.3f s; ratio %.2f\n",
+                ratio.size(), median(fx.build_cpu), median(fx.read_cpu), median(fx.write_cpu), median(ratio_cpu));
+  }
   std::error_code ec;
   fs::remove_all(fx.dir, ec);
   return 0;

@@ -14,8 +14,11 @@ void modibn(const std::vector<float>& head, float hdry, float hnoflo, std::vecto
             int32_t ncol, int32_t nrow) {
   const size_t layer = static_cast<size_t>(ncol) * static_cast<size_t>(nrow);
   const size_t first = layer * static_cast<size_t>(k - 1);
-  for (size_t c = first; c < first + layer; ++c)
-    if (head[c] == hdry || head[c] == hnoflo) ibound[c] = 0;
+  // Written without a branch so that the loop runs over whole vectors of cells.
+  for (size_t c = first; c < first + layer; ++c) {
+    const bool off = (head[c] == hdry) | (head[c] == hnoflo);
+    ibound[c] = off ? 0 : ibound[c];
+  }
 }
 
 namespace {

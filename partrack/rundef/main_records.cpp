@@ -68,7 +68,9 @@ void read_ibound(Session& s, int32_t in, bool xsection, const std::vector<int32_
   g.IBOUND.assign(g.cells(), 0);
   zone.assign(g.cells(), 0);
   if (xsection) {
-    u2dint(s.io, g.IBOUND, "IBOUND", g.NLAY, g.NCOL, -1, in, iout);
+    // One NLAY x NCOL array: with a single row it is the whole grid in storage order.
+    u2dint(s.io, std::span<int32_t>(g.IBOUND).first(static_cast<size_t>(g.NCOL) * static_cast<size_t>(g.NLAY)),
+           "IBOUND", g.NLAY, g.NCOL, -1, in, iout);
   } else {
     for (int32_t k = 1; k <= g.NLAY; ++k)
       u2dint(s.io, std::span<int32_t>(g.IBOUND).subspan(layer * static_cast<size_t>(k - 1), layer), "IBOUND", g.NROW,

@@ -194,3 +194,46 @@ TEST(Heads, FaultyFilesStopWithTheirMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Head files damaged at random places, binary and text: each step is read or the run stops.
+TEST(HeadsDamaged, RandomlyDamagedFilesReadOrStop) {
+  ByteWriter w;
+  for (int32_t kstp = 1; kstp <= 3; ++kstp)
+    for (int32_t k = 1; k <= 2; ++k) record(w, kstp, 1, "            HEAD", 3, 2, k, {1, 2, 3, 4, 5, 6});
+  const std::string binary(w.bytes().begin(), w.bytes().end());
+  std::string text;
+  for (int kstp = 1; kstp <= 3; ++kstp)
+    for (int k = 1; k <= 2; ++k)
+      text += std::to_string(kstp) + " 1 1.0 1.0 HEAD 3 2 " + std::to_string(k) + " (3F4.1)\n 1.0 2.0 3.0\n 4.0 5.0 6.0\n";
+  uint32_t seed = 99;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (int variant = 0; variant < 300; ++variant) {
+    const bool is_text = variant % 2 == 1;
+    std::string b = is_text ? text : binary;
+    const size_t at = next() % b.size();
+    switch (next() % 3) {
+      case 0: b.resize(at); break;
+      case 1: b[at] = static_cast<char>(next()); break;
+      default: b.insert(at, 1 + next() % 300, is_text ? '9' : '\x7f'); break;
+    }
+    Heads h(3, 2, 2, {3, 1});
+    if (is_text) {
+      h.text(b);
+    } else {
+      h.rig.open_bytes(51, "model.hds", std::vector<uint8_t>(b.begin(), b.end()));
+      h.r.binary_unit = 51;
+    }
+    try {
+      for (int32_t kstp = 1; kstp <= 3; ++kstp) h.read(1, kstp);
+    } catch (const common::RunStopped& e) {
+      EXPECT_NE(e.exit_code, 0);
+    }
+  }
+}
+
+}  // namespace
