@@ -72,7 +72,9 @@ std::string walked(const char* fmt) {
 TEST(FortranWrite, SingleFieldsMatchGfortran) {
   for (const FieldCase& c : kFieldCases) {
     for (const std::string& fmt : {std::string(c.fmt), walked(c.fmt)}) {
-      SCOPED_TRACE(fmt + " bits 0x" + std::to_string(c.bits));
+      char hex[32];
+      std::snprintf(hex, sizeof hex, " bits 0x%016llX", static_cast<unsigned long long>(c.bits));
+      SCOPED_TRACE(fmt + hex);
       Format f(fmt);
       std::string out = "x";
       Value v = value_of(c);
