@@ -55,8 +55,9 @@ std::string_view word(const std::string& rec, int istart, int istop) {
   stop(kExitError);
 }
 
-void check_unit_open(Io& io, int32_t iout, int32_t unit, std::string_view name) {
-  if (io.units.find(unit)) return;
+// `unit` is 64 bits wide so that the magnitude of any negative (binary) location fits.
+void check_unit_open(Io& io, int32_t iout, int64_t unit, std::string_view name) {
+  if (unit <= std::numeric_limits<int32_t>::max() && io.units.find(static_cast<int32_t>(unit))) return;
   std::string msg = " UNIT";
   fortran::put_i(msg, unit, 4);
   msg += " NAMED BY THE ARRAY CONTROL RECORD FOR ";
@@ -216,7 +217,7 @@ void read_array_control(const ArrayInputRules& rules, Io& io, ArrayControl& ctl,
     msg += " (INTERNAL) OR FROM AN OPEN/CLOSE FILE";
     fail(io, iout, {msg});
   }
-  check_unit_open(io, iout, ctl.locat < 0 ? -ctl.locat : ctl.locat, name);
+  check_unit_open(io, iout, ctl.locat < 0 ? -static_cast<int64_t>(ctl.locat) : ctl.locat, name);
   if (ctl.locat > 0 && !ctl.free) {
     try {
       ctl.format = std::make_unique<fortran::Format>(fmt);

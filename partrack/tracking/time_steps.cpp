@@ -34,6 +34,29 @@ int32_t periods(int32_t NPER, size_t a, size_t b, size_t c) {
   return NPER;
 }
 
+// The steps of one period in order, with the lengths stpsiz gives them: the first step's length,
+// then each step's length the one before times TSMULT. These are the very products stpsiz forms,
+// one multiplication a step instead of KSTP-1 for step KSTP.
+class PeriodSteps {
+ public:
+  PeriodSteps(float perlen, int32_t nstp, float tsmult) : perlen_(perlen), nstp_(nstp), tsmult_(tsmult) {}
+  // Length of step s; s runs 1, 2, 3 ... without gaps.
+  float length(int64_t s) {
+    if (s == 1) {
+      delt_ = stpsiz(perlen_, 1, nstp_, tsmult_);
+    } else if (tsmult_ != 1.0f) {
+      delt_ *= tsmult_;
+    }
+    return delt_;
+  }
+
+ private:
+  float perlen_;
+  int32_t nstp_;
+  float tsmult_;
+  float delt_ = 0.0f;
+};
+
 }  // namespace
 
 int32_t getstp(common::Io& io, int32_t KPER, int32_t KSTP, std::span<const int32_t> NSTEP, int32_t NPER, int32_t iout) {
@@ -80,12 +103,13 @@ void getps(std::span<const float> PERIODLEN, std::span<const int32_t> NSTEP, std
   float tc = TSTART;
   for (int32_t n = 1; n <= nper; ++n) {
     const size_t p = static_cast<size_t>(n - 1);
-    for (int32_t s = 1; s <= NSTEP[p]; ++s) {
-      const float delt = stpsiz(PERIODLEN[p], s, NSTEP[p], TSMULT[p]);
+    PeriodSteps steps(PERIODLEN[p], NSTEP[p], TSMULT[p]);
+    for (int64_t s = 1; s <= NSTEP[p]; ++s) {
+      const float delt = steps.length(s);
       const float tend = tc + delt;
       if (time <= tend) {
         KPER = n;
-        KSTP = s;
+        KSTP = static_cast<int32_t>(s);
         // A step of no length (a steady-state period of length 0) holds only its end.
         float f = delt > 0.0f ? (time - tc) / delt : 1.0f;
         if (f < 0.0f) f = 0.0f;
@@ -113,9 +137,10 @@ void getabt(std::span<const float> PERIODLEN, std::span<const int32_t> NSTEP, st
   for (int32_t n = 1; n <= KPER; ++n) {
     const size_t p = static_cast<size_t>(n - 1);
     const int32_t last = n == KPER ? KSTP : NSTEP[p];
-    for (int32_t s = 1; s <= last; ++s) {
+    PeriodSteps steps(PERIODLEN[p], NSTEP[p], TSMULT[p]);
+    for (int64_t s = 1; s <= last; ++s) {
       start = t;
-      end = t + stpsiz(PERIODLEN[p], s, NSTEP[p], TSMULT[p]);
+      end = t + steps.length(s);
       t = end;
     }
   }
