@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "partrack/tracking/dtcalc.h"
+#include "partrack/tracking/output_form.h"
 #include "tests/partrack/tracking_fixture.h"
 
 namespace {
@@ -719,6 +720,24 @@ TEST(Flolin, MatchesTheAnalyticPathAndBackwardTrackingReturnsToTheStart) {
   EXPECT_NEAR(p.X, start.X, 1e-3f);
   EXPECT_NEAR(p.Y, start.Y, 1e-3f);
   EXPECT_NEAR(p.ZL, start.ZL, 1e-4f);
+}
+
+TEST(Flolin, PathlineFileGetsOneRecordPerPoint) {
+  // Start, the face into column 2, and the time point at 8 (negative time), as full-form records.
+  Fixture fx(row_of(2, 10.0f));
+  fx.uniform_x(1.0f);
+  const std::string path = (fx.dir / "pathline.txt").string();
+  ASSERT_TRUE(fx.units.open(92, path, common::OpenStatus::New, common::Form::Text));
+  partrack::PathlineFile file(fx.units.at(92), partrack::kFormFull, fx.g.NROW, fx.g.NCOL);
+  fx.ctx.pathline = &file;
+  fx.ctx.step = 12;
+  TrackedParticle p = fx.particle(1, 1, 1, 0.5f, 0.5f, 0.5f);
+  ASSERT_EQ(fx.track(p, 8.0f, 2), kStillMoving);
+  fx.units.close(92);
+  EXPECT_EQ(testsupport::read_file(path),
+            "      7  5.00000E+00  5.00000E-01  5.00000E-01  5.00000E-01  0.00000E+00    1    1    1      12\n"
+            "      7  1.00000E+01  5.00000E-01  5.00000E-01  5.00000E-01  5.00000E+00    2    1    1      12\n"
+            "      7  1.30000E+01  5.00000E-01  5.00000E-01  5.00000E-01 -8.00000E+00    2    1    1      12\n");
 }
 
 TEST(Flolin, RecordsNothingOutsidePathlineMode) {
