@@ -34,30 +34,16 @@ int32_t periods(int32_t NPER, size_t a, size_t b, size_t c) {
   return NPER;
 }
 
-// The steps of one period in order, with the lengths stpsiz gives them: the first step's length,
-// then each step's length the one before times TSMULT. These are the very products stpsiz forms,
-// one multiplication a step instead of KSTP-1 for step KSTP.
-class PeriodSteps {
- public:
-  PeriodSteps(float perlen, int32_t nstp, float tsmult) : perlen_(perlen), nstp_(nstp), tsmult_(tsmult) {}
-  // Length of step s; s runs 1, 2, 3 ... without gaps.
-  float length(int64_t s) {
-    if (s == 1) {
-      delt_ = stpsiz(perlen_, 1, nstp_, tsmult_);
-    } else if (tsmult_ != 1.0f) {
-      delt_ *= tsmult_;
-    }
-    return delt_;
-  }
-
- private:
-  float perlen_;
-  int32_t nstp_;
-  float tsmult_;
-  float delt_ = 0.0f;
-};
-
 }  // namespace
+
+float PeriodSteps::length(int64_t s) {
+  if (s == 1) {
+    delt_ = stpsiz(perlen_, 1, nstp_, tsmult_);
+  } else if (tsmult_ != 1.0f) {
+    delt_ *= tsmult_;
+  }
+  return delt_;
+}
 
 int32_t getstp(common::Io& io, int32_t KPER, int32_t KSTP, std::span<const int32_t> NSTEP, int32_t NPER, int32_t iout) {
   const int32_t nper = NPER < 0 ? 0 : NPER;
