@@ -273,6 +273,18 @@ void write_reading_lines(const ArrayInputRules& rules, Io& io, int32_t iout, con
   listing_line(io, iout, msg);
 }
 
+void write_binary_reading_lines(Io& io, int32_t iout, const ArrayControl& ctl, std::string_view name,
+                                std::string_view suffix, int indent) {
+  std::string title(static_cast<size_t>(indent), ' ');
+  title += array_name24(name);
+  title += suffix;
+  std::string msg = " READING BINARY ON UNIT";
+  fortran::put_i(msg, -static_cast<int64_t>(ctl.locat), 4);
+  for (int b = 0; b < 3; ++b) listing_line(io, iout, "");
+  listing_line(io, iout, rtrim(title));
+  listing_line(io, iout, msg);
+}
+
 namespace {
 
 template <class T>
