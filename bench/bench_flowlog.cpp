@@ -1,5 +1,6 @@
-// flowlog on a large budget file (1,000,000 cells: 250 rows of 4,000 columns; 53 "FLOW RIGHT FACE" records, about 212 MB),
-// against `cat file > /dev/null` on the same file in the same run (the file is in the page cache).
+// flowlog on a large budget file (1,000,000 cells: 1,000 rows of 1,000 columns; 53 "FLOW RIGHT
+// FACE" records, about 212 MB; the whole run, results table included), against
+// `cat file > /dev/null` on the same file in the same run (the file is in the page cache).
 // The file is generated into a temporary folder and removed at the end.
 #include <benchmark/benchmark.h>
 
@@ -20,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t kNcol = 4000, kNrow = 250, kNlay = 1;
+constexpr int32_t kNcol = 1000, kNrow = 1000, kNlay = 1;
 constexpr int kRecords = 53;
 
 fs::path g_dir;
@@ -66,7 +67,7 @@ void BM_cat_to_dev_null(benchmark::State& state) {
 }
 
 void BM_flowlog_budget_pass(benchmark::State& state) {
-  const std::string answers = (g_dir / "results.txt").string() + "\n2000\n0\n" + g_budget.string() + "\n" +
+  const std::string answers = (g_dir / "results.txt").string() + "\n500\n0\n" + g_budget.string() + "\n" +
                               (g_dir / "no-measured-file.txt").string() + "\n";
   for (auto _ : state) {
     common::ScriptedConsole con(answers);

@@ -19,10 +19,17 @@ bool StdConsole::read_line(std::string& line) {
   std::fflush(stdout);
   int c;
   bool any = false;
+  // An endless input without line ends (standard input from a device) ends as an input error.
+  size_t skipped = 0;
   while ((c = std::getc(stdin)) != EOF) {
     any = true;
     if (c == '\n') break;
-    if (line.size() < kMaxLineBytes) line.push_back(static_cast<char>(c));
+    if (line.size() < kMaxLineBytes) {
+      line.push_back(static_cast<char>(c));
+    } else if (++skipped > 16 * kMaxLineBytes) {
+      line.clear();
+      return false;
+    }
   }
   if (!any) return false;
   drop_line_end(line);

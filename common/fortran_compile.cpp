@@ -305,6 +305,7 @@ void compile_format(std::string_view text, Format::Impl& impl) {
   impl.items.clear();
   impl.lits.clear();
   Compiler(text, impl).run();
+  build_steps(impl);
 }
 
 Format::Format(std::string_view text) : impl_(new Impl) {

@@ -29,14 +29,9 @@ constexpr std::array<u128, kPow10Max + 1> make_pow10() {
 }
 constexpr std::array<u128, kPow10Max + 1> kPow10 = make_pow10();
 
-// Bits of 10^p (p <= 19).
-constexpr int kPow10Bits[20] = {1, 4, 7, 10, 14, 17, 20, 24, 27, 30, 34, 37, 40, 44, 47, 50, 54, 57, 60, 64};
-
-// Powers of ten as doubles, 10^-22 to 10^22 (each correctly rounded), for the exponent estimate.
-constexpr double kPow10Double[45] = {
-    1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8,
-    1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,  1e7,
-    1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21, 1e22};
+using digits::kPow10Bits;
+using digits::kPow10Double;
+using digits::write_digits;
 
 inline int bit_length(u128 v) {
   const uint64_t hi = static_cast<uint64_t>(v >> 64);
@@ -113,35 +108,7 @@ bool scaled_round(double a, int p, u128& q) {
   return true;
 }
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// Number of decimal digits of v (at least 1).
-inline int digit_count(uint64_t v) {
-  int n = 1;
-  while (n < 20 && v >= static_cast<uint64_t>(kPow10[static_cast<size_t>(n)])) ++n;
-  return n;
-}
-
-// The n decimal digits of v (v < 10^n), two at a time from the right.
-inline void write_digits(uint64_t v, int n, char* dig) {
-  char* p = dig + n;
-  while (v >= 100) {
-    const unsigned r = static_cast<unsigned>(v % 100);
-    v /= 100;
-    *--p = kDigitPairs[2 * r + 1];
-    *--p = kDigitPairs[2 * r];
-  }
-  if (v >= 10) {
-    *--p = kDigitPairs[2 * v + 1];
-    *--p = kDigitPairs[2 * v];
-  } else {
-    *--p = static_cast<char>('0' + v);
-  }
-  while (p > dig) *--p = '0';
-}
+using digits::digit_count;
 
 // Decimal digits of q; returns their count.
 int u128_digits(u128 q, char* dig) {
@@ -194,6 +161,12 @@ int sig_digits(double a, int sig, char* dig) {
     int k = e2 >= 0 ? (e2 * 78913) >> 18 : -((-e2 * 78913 + 262143) >> 18);
     // One step up when a reaches the next power of ten (an estimate; the loop below corrects it).
     if (k + 1 >= -22 && k + 1 <= 22 && a >= kPow10Double[k + 1 + 22]) ++k;
+    uint64_t q64 = 0;
+    int x64 = 0;
+    if (digits::sig_digits_u64(a, sig, q64, x64)) {
+      write_digits(q64, sig, dig);
+      return x64;
+    }
     for (int iter = 0; iter < 4; ++iter) {
       u128 q = 0;
       if (!scaled_round(a, sig - 1 - k, q)) break;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -50,21 +51,41 @@ struct Item {
 
 inline constexpr int kMaxGroupDepth = 32;
 
+// One step of a record written straight through: a data field or a literal with the blanks
+// that precede it, or a line end. Scale factor and sign control are already resolved.
+struct Step {
+  Op op;             // a data descriptor, Lit or Slash
+  bool plus = false;
+  int32_t pre = 0;   // blanks before the step (from nX / TRn)
+  int32_t scale = 0;
+  int32_t w = 0, d = 0, e = 0;
+  uint32_t lit_off = 0, lit_len = 0;
+};
+
 struct Format::Impl {
   std::string text;         // the format as given
   std::vector<Item> items;  // the contents of the outer parentheses
   std::string lits;         // the characters of every literal
   uint32_t reversion = 0;   // where the format restarts when values remain at its end
   bool reversion_has_data = false;
+  // The format unrolled for a record of exactly `step_values` values (one pass, no reversion),
+  // when it has fixed-width fields only and no tabbing back; `step_values` is SIZE_MAX otherwise.
+  std::vector<Step> steps;
+  size_t step_values = SIZE_MAX;
+  size_t step_bound = 0;  // characters such a record writes at most
 };
 
 // Compiles `text`; throws std::invalid_argument naming the fault and its position.
 void compile_format(std::string_view text, Format::Impl& impl);
 
+// Fills the unrolled steps of a compiled format (left empty when it does not qualify).
+void build_steps(Format::Impl& impl);
+
 // Walks the format for `n` data items. Actions:
 //   bool data(const Item&)      one data descriptor with an item left; false stops the walk
 //   bool other(const Item&)     any other descriptor (not groups, not Colon); false stops
 //   bool new_record()           reversion; false stops
+//   void colon()                a ':' passed with items left
 //   void no_data()              values remain but the format (or its reversion part) has no data
 //                               descriptor to take them
 template <class Actions>
@@ -108,6 +129,7 @@ void walk_format(const Format::Impl& f, size_t n, Actions& a) {
         break;
       case Op::Colon:
         if (left == 0) return;
+        a.colon();
         ++pc;
         break;
       case Op::I:

@@ -127,7 +127,8 @@ class Format {
   // directly to float. I needs an int32 target, F/E/D a float, A a text (A alone: the rest of
   // the line); G takes any of the three. Ends with End when the lines run out, and with Error
   // for a field that is not a number, a value beyond the int32 or float range, a target of the
-  // wrong kind, or a format that cannot take the values (no data descriptor to revert to);
+  // wrong kind, or a format that cannot take the values (no data descriptor to revert to, a
+  // literal in the format, or a run of positioning descriptors that never reaches a field);
   // targets after the failing one are left unchanged.
   ReadStatus read(LineSource& src, std::span<const Target> targets) const;
   ReadStatus read(LineSource& src, std::initializer_list<Target> targets) const {

@@ -107,9 +107,8 @@ class Reader {
         for (int32_t r = 0; r < it.rep; ++r)
           if (!next_record()) return false;
         break;
-      case Op::Lit:  // a literal in an input format skips its own width
-        pos_ += it.lit_len;
-        break;
+      case Op::Lit:  // a literal has no meaning in an input format (gfortran refuses it too)
+        return fail();
       case Op::Scale:
         scale_ = it.w;
         break;
@@ -127,6 +126,7 @@ class Reader {
 
   bool new_record() { return next_record(); }
   void no_data() { status_ = ReadStatus::Error; }
+  void colon() {}
 
  private:
   bool fail() {

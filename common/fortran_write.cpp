@@ -1,6 +1,8 @@
-// Writing a record through a compiled format: values are taken in order, fields are placed at the
-// current column (T, TL, TR and X move it; a field written left of the line's end overwrites it),
-// and each '/' and each reversion starts a new line.
+// Writing a record through a compiled format. A record of exactly one value per data descriptor
+// of the format goes straight through its unrolled steps into room reserved once; any other
+// record walks the format: values are taken in order, fields are placed at the current column
+// (T, TL, TR and X move it; a field written left of the line's end overwrites it), and each '/'
+// and each reversion starts a new line.
 #include <algorithm>
 #include <cstring>
 
@@ -11,49 +13,50 @@ namespace fortran {
 
 namespace {
 
+inline double real(const Value& v) { return v.kind == Value::Kind::Int ? static_cast<double>(v.i) : v.r; }
+
+// Characters one value can take in a field of width w (w <= 0: A alone, I0, F0.d).
+inline size_t room(Op op, int w, const Value& v) {
+  if (w > 0) return static_cast<size_t>(w);
+  if (op == Op::A) return v.kind == Value::Kind::Text ? v.s.size() : 1;
+  return kMaxFreeWidth;
+}
+
+// One value through one data descriptor, written at p. G takes integers as Iw and texts as Aw,
+// as Fortran does; any other value of the wrong kind shows as a field of asterisks.
+inline char* put_value(char* p, Op op, int w, int d, int e, int scale, bool plus, const Value& v) {
+  switch (op) {
+    case Op::I:
+      return v.kind == Value::Kind::Int ? i_raw(p, v.i, w, d, plus) : stars_raw(p, w);
+    case Op::F:
+      return v.kind == Value::Kind::Text ? stars_raw(p, w) : f_raw(p, real(v), w, d, scale, plus);
+    case Op::E:
+    case Op::D:
+      return v.kind == Value::Kind::Text ? stars_raw(p, w)
+                                         : e_raw(p, real(v), w, d, scale, e, op == Op::D ? 'D' : 'E', plus);
+    case Op::G:
+      if (v.kind == Value::Kind::Int) return i_raw(p, v.i, w, -1, plus);
+      if (v.kind == Value::Kind::Text) return a_raw(p, v.s, w);
+      return g_raw(p, v.r, v.single, w, d, scale, e, plus);
+    default:  // A
+      if (v.kind != Value::Kind::Text) return stars_raw(p, w);
+      if (w > 0) return a_raw(p, v.s, w);
+      std::memcpy(p, v.s.data(), v.s.size());
+      return p + v.s.size();
+  }
+}
+
 class Writer {
  public:
-  Writer(std::string& out, const Value* values) : out_(out), v_(values), line_start_(out.size()) {}
+  Writer(std::string& out, const Value* values, const std::string& lits)
+      : out_(out), v_(values), lits_(lits), line_start_(out.size()) {}
 
   bool data(const Item& it) {
     const Value& val = v_[next_++];
     const size_t at = begin_field();
-    switch (it.op) {
-      case Op::I:
-        if (val.kind == Value::Kind::Int)
-          put_i_field(out_, val.i, it.w, it.d, plus_);
-        else
-          mismatch(it.w);
-        break;
-      case Op::F:
-        if (val.kind == Value::Kind::Text)
-          mismatch(it.w);
-        else
-          put_f_field(out_, real(val), it.w, it.d, scale_, plus_);
-        break;
-      case Op::E:
-      case Op::D:
-        if (val.kind == Value::Kind::Text)
-          mismatch(it.w);
-        else
-          put_e_field(out_, real(val), it.w, it.d, scale_, it.e, it.op == Op::D ? 'D' : 'E', plus_);
-        break;
-      case Op::G:
-        // G takes integers as Iw and texts as Aw, as Fortran does.
-        if (val.kind == Value::Kind::Int)
-          put_i_field(out_, val.i, it.w, -1, plus_);
-        else if (val.kind == Value::Kind::Text)
-          put_a(out_, val.s, it.w);
-        else
-          put_g_field(out_, val.r, val.single, it.w, it.d, scale_, it.e, plus_);
-        break;
-      default:  // A
-        if (val.kind == Value::Kind::Text)
-          put_a(out_, val.s, it.w);
-        else
-          mismatch(it.w);
-        break;
-    }
+    out_.resize(at + room(it.op, it.w, val) + kRawSlack);
+    char* end = put_value(out_.data() + at, it.op, it.w, it.d, it.e, scale_, plus_, val);
+    out_.resize(static_cast<size_t>(end - out_.data()));
     end_field(at);
     return true;
   }
@@ -75,7 +78,7 @@ class Writer {
         break;
       case Op::Lit: {
         const size_t at = begin_field();
-        out_.append(lits_->data() + it.lit_off, it.lit_len);
+        out_.append(lits_.data() + it.lit_off, it.lit_len);
         end_field(at);
         break;
       }
@@ -99,15 +102,9 @@ class Writer {
     return true;
   }
   void no_data() {}  // values without a descriptor to take them are not written
-
-  const std::string* lits_ = nullptr;
+  void colon() {}
 
  private:
-  static double real(const Value& v) { return v.kind == Value::Kind::Int ? static_cast<double>(v.i) : v.r; }
-
-  // A value of the wrong kind for its descriptor shows as a field of asterisks.
-  void mismatch(int w) { out_.append(static_cast<size_t>(w > 0 ? w : 1), '*'); }
-
   void new_line() {
     out_.push_back('\n');
     line_start_ = out_.size();
@@ -136,6 +133,7 @@ class Writer {
 
   std::string& out_;
   const Value* v_;
+  const std::string& lits_;
   size_t next_ = 0;
   size_t line_start_;
   size_t pos_ = 0;
@@ -147,9 +145,34 @@ class Writer {
 }  // namespace
 
 void Format::write(std::string& out, std::span<const Value> values) const {
-  Writer w(out, values.data());
-  w.lits_ = &impl_->lits;
-  walk_format(*impl_, values.size(), w);
+  const Impl& f = *impl_;
+  if (values.size() == f.step_values) {
+    const size_t base = out.size();
+    out.resize(base + f.step_bound + kRawSlack);
+    char* p = out.data() + base;
+    const Value* v = values.data();
+    for (const Step& s : f.steps) {
+      if (s.pre > 0) {  // blanks: overwritten by what follows, or in the slack at the end
+        if (s.pre <= 16)
+          std::memcpy(p, "                ", 16);
+        else
+          std::memset(p, ' ', static_cast<size_t>(s.pre));
+        p += s.pre;
+      }
+      if (s.op == Op::Lit) {
+        std::memcpy(p, f.lits.data() + s.lit_off, s.lit_len);
+        p += s.lit_len;
+      } else if (s.op == Op::Slash) {
+        *p++ = '\n';
+      } else {
+        p = put_value(p, s.op, s.w, s.d, s.e, s.scale, s.plus, *v++);
+      }
+    }
+    out.resize(static_cast<size_t>(p - out.data()));
+    return;
+  }
+  Writer w(out, values.data(), f.lits);
+  walk_format(f, values.size(), w);
 }
 
 }  // namespace fortran

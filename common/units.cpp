@@ -69,10 +69,17 @@ IoStatus UnitFile::read_line(std::string& line, size_t max_chars) {
   line.clear();
   int c;
   bool any = false;
+  // What is skipped of an over-long line is bounded too, so that an endless input without line
+  // ends (a device, a damaged file of any size) ends the read with an error instead of hanging.
+  size_t skipped = 0;
   while ((c = getc_unlocked(f_)) != EOF) {
     any = true;
     if (c == '\n') break;
-    if (line.size() < max_chars) line.push_back(static_cast<char>(c));
+    if (line.size() < max_chars) {
+      line.push_back(static_cast<char>(c));
+    } else if (++skipped > kMaxSkipBytes) {
+      return IoStatus::Error;
+    }
   }
   if (!any) return std::ferror(f_) ? IoStatus::Error : IoStatus::End;
   if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -41,6 +41,8 @@ class UnitFile {
   // A line longer than kMaxLineBytes keeps its first kMaxLineBytes characters (the rest of it is
   // skipped), so that a damaged file without line ends cannot exhaust memory.
   static constexpr size_t kMaxLineBytes = size_t{16} << 20;
+  // At most this much of one line is skipped past its kept part; beyond it the read is an error.
+  static constexpr size_t kMaxSkipBytes = size_t{64} << 20;
   IoStatus read_line(std::string& line) { return read_line(line, kMaxLineBytes); }
   // The same, keeping at most `max_chars` characters of the line (the rest of it is skipped), so
   // that a damaged file without line ends cannot make a line grow without bound.

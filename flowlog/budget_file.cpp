@@ -80,10 +80,22 @@ int64_t list_bytes(int64_t count, int64_t each) {
   return count * each;
 }
 
-[[noreturn]] void bad_count(const Pass& p, const char* name, int64_t value) {
-  fail(p.io, " " + std::string(name) + " = " + std::to_string(value) + " " + record_context(p, "") +
-                 " OF FILE " + p.f.name() + " ON UNIT " + std::to_string(kBudgetUnit) +
-                 " IS NEGATIVE; THE FILE IS DAMAGED");
+// A count that no budget file holds: `limit` says what it must be.
+[[noreturn]] void bad_count(const Pass& p, const char* name, int64_t value, const char* limit) {
+  std::string msg = " ";
+  msg += name;
+  msg += " = ";
+  msg += std::to_string(value);
+  msg += " ";
+  msg += record_context(p, "");
+  msg += " OF FILE ";
+  msg += p.f.name();
+  msg += " ON UNIT ";
+  msg += std::to_string(kBudgetUnit);
+  msg += " MUST BE ";
+  msg += limit;
+  msg += "; THE FILE IS DAMAGED";
+  fail(p.io, msg);
 }
 
 [[noreturn]] void bad_itype(const Pass& p, int32_t itype) {
@@ -104,7 +116,7 @@ void skip_compact_data(const Pass& p, int32_t itype, int64_t nrc) {
   switch (itype) {
     case 2: {
       int32_t nlist = read_count(p, "(NLIST)");
-      if (nlist < 0) bad_count(p, "NLIST", nlist);
+      if (nlist < 0) bad_count(p, "NLIST", nlist, "0 OR MORE");
       skip_exact(p, list_bytes(nlist, 8), "(LIST ENTRIES)");
       return;
     }
@@ -116,10 +128,10 @@ void skip_compact_data(const Pass& p, int32_t itype, int64_t nrc) {
       return;
     case 5: {
       int32_t nval = read_count(p, "(NVAL)");
-      if (nval < 1) bad_count(p, "NVAL - 1", static_cast<int64_t>(nval) - 1);
+      if (nval < 1) bad_count(p, "NVAL", nval, "1 OR MORE");
       skip_exact(p, 16 * (static_cast<int64_t>(nval) - 1), "(AUXILIARY NAMES)");
       int32_t nlist = read_count(p, "(NLIST)");
-      if (nlist < 0) bad_count(p, "NLIST", nlist);
+      if (nlist < 0) bad_count(p, "NLIST", nlist, "0 OR MORE");
       int64_t bytes = list_bytes(nlist, 4 + 4 * static_cast<int64_t>(nval));
       if (bytes < 0) record_failed(p, common::IoStatus::End, "(LIST ENTRIES)");
       skip_exact(p, bytes, "(LIST ENTRIES)");
@@ -142,6 +154,19 @@ void read_column(const Pass& p, std::vector<float>& chunk, std::vector<float>& c
     for (; next < first + n; next += ncol) column[r++] = chunk[static_cast<size_t>(next - first)];
     first += n;
   }
+}
+
+// NLAY·NROW·NCOL in decimal digits: the dimensions of a damaged layout 1 header may give a product
+// beyond 64 bits (it is below 2^94), which the too-small message must still state exactly.
+std::string cell_count(int64_t nlay, int32_t nrow, int32_t ncol) {
+  const uint64_t a = static_cast<uint64_t>(nlay) * static_cast<uint64_t>(nrow);  // below 2^62
+  const uint64_t b = static_cast<uint64_t>(ncol);
+  constexpr uint64_t kBase = 1000000000;
+  const uint64_t low = (a % kBase) * b;                 // below 2^61
+  const uint64_t high = (a / kBase) * b + low / kBase;  // below 2^64
+  if (high == 0) return std::to_string(low);
+  std::string digits = std::to_string(low % kBase);
+  return std::to_string(high) + std::string(9 - digits.size(), '0') + digits;
 }
 
 }  // namespace
@@ -201,8 +226,12 @@ void read_first_header(common::Io& io, FlowlogRun& run) {
     fail(io, " THE FIRST HEADER OF BUDGET FILE " + f.name() + " ON UNIT " + std::to_string(kBudgetUnit) +
                  " GIVES NROW = " + std::to_string(h.NROW) + " AND NCOL = " + std::to_string(h.NCOL) +
                  "; NEITHER MAY BE NEGATIVE");
-  int64_t cells = nlay * h.NROW * h.NCOL;
-  if (cells > kNODDIM) {
+  // Records of no layers hold no layer 1 to take the flow log from.
+  if (nlay == 0)
+    fail(io, " THE FIRST HEADER OF BUDGET FILE " + f.name() + " ON UNIT " + std::to_string(kBudgetUnit) +
+                 " GIVES NLAY = 0; ITS RECORDS HOLD NO LAYER 1 FOR THE FLOW LOG");
+  const std::string cells = cell_count(nlay, h.NROW, h.NCOL);
+  if (cells.size() > 7 || std::stoll(cells) > kNODDIM) {
     line.clear();
     fortran::put_free(line, std::string_view("PROGRAM ARRAYS ARE DIMENSIONED TOO SMALL"));
     io.con.line(line);
@@ -212,7 +241,8 @@ void read_first_header(common::Io& io, FlowlogRun& run) {
     io.con.line(line);
     line.clear();
     fortran::put_free(line, std::string_view("CHANGE NODDIM TO BE"));
-    fortran::put_free(line, cells);
+    line += ' ';
+    line += cells;
     line += " OR GREATER";
     io.con.line(line);
     common::stop(common::kExitError);
@@ -243,10 +273,9 @@ void read_budget_records(common::Io& io, FlowlogRun& run) {
     common::IoStatus st = f.read_bytes(hb, header_bytes, &got);
     ++p.record;
     if (st == common::IoStatus::End && got == 0) break;
-    if (st != common::IoStatus::Ok) {
-      p.text = "HEADER";
-      record_failed(p, st, "");
-    }
+    if (st != common::IoStatus::Ok)
+      io_failure(io, st == common::IoStatus::End ? IoFailure::End : IoFailure::Read, kBudgetUnit, f.name(),
+                 "IN THE HEADER OF BUDGET RECORD " + std::to_string(p.record));
     BudgetHeader h = decode_header(hb, d.layout);
     p.text.assign(h.TEXT, 16);
     bool full = true;
@@ -258,8 +287,7 @@ void read_budget_records(common::Io& io, FlowlogRun& run) {
       line.clear();
       kCompactLine(line, itype, delt, pertim, totim);
       results.write_line(line);
-      if (itype < 0 || itype > 5)
-        bad_itype(p, itype);
+      if (itype < 0 || itype > 5) bad_itype(p, itype);
       if (itype >= 2) {
         skip_compact_data(p, itype, nrc);
         full = false;

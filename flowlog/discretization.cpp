@@ -1,6 +1,8 @@
 // Discretization file, depth table and transmissivity of flowlog.
 #include "flowlog/discretization.h"
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "common/fortran_format.h"
@@ -65,8 +67,8 @@ void read_discretization(common::Io& io, FlowlogRun& run, const std::string& tit
   // The depth table has NROW+1 entries, as many as the model needs.
   run.DepthTable.assign(static_cast<size_t>(run.dis_NROW) + 1, 0.0f);
   run.DepthTable[0] = read_real_answer(io, " Specify depth to top of model ");
-  for (int32_t r = 1; r <= run.dis_NROW; ++r)
-    run.DepthTable[static_cast<size_t>(r)] = run.DepthTable[static_cast<size_t>(r - 1)] + run.DELC[static_cast<size_t>(r - 1)];
+  for (size_t r = 1; r <= static_cast<size_t>(run.dis_NROW); ++r)
+    run.DepthTable[r] = run.DepthTable[r - 1] + run.DELC[r - 1];
   run.dis_read = true;
 }
 

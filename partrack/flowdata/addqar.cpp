@@ -1,7 +1,9 @@
 // addqar: one array-form source/sink budget term (a full array, a layer-indicator array or a
 // layer-1 array). Non-zero values are internal sources/sinks, or, with the top-face option, flows
 // through the top face of cells whose top face is a boundary face.
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "common/fortran_format.h"
@@ -72,6 +74,31 @@ void addqar(common::Io& io, BudgetReader& r, const BudgetTerm& term, CellFlowSet
   cells.resize(layer * static_cast<size_t>(nlay));
   read_block(io, r, cells.data(), cells.size());
   le_fix(cells.data(), cells.size());
+  if (topopt == 0) {
+    // Internal terms only: no face is looked at, so the cells are visited in storage order, a
+    // block at a time; most terms are zero in nearly every cell, and a block of zeros is passed
+    // over with one test of its bits (a -0.0 sets a bit and is then handled as the zero it is).
+    constexpr size_t kBlock = 16;
+    const size_t n = cells.size();
+    for (size_t start = 0; start < n; start += kBlock) {
+      const size_t end = std::min(n, start + kBlock);
+      uint32_t any = 0;
+      for (size_t c = start; c < end; ++c) {
+        uint32_t bits;
+        std::memcpy(&bits, &cells[c], 4);
+        any |= bits;
+      }
+      if (any == 0) continue;
+      for (size_t c = start; c < end; ++c) {
+        const float q = cells[c];
+        if (q == 0.0f) continue;
+        const int32_t b = f.IBOUND[c];
+        if (q < 0.0f && std::abs(b) < 1000) f.IBOUND[c] = b * 1000;
+        f.QSS[c] += q;
+      }
+    }
+    return;
+  }
   size_t c = 0;
   for (int32_t k = 1; k <= nlay; ++k)
     for (int32_t i = 1; i <= nrow; ++i)

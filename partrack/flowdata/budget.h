@@ -25,6 +25,15 @@ inline constexpr std::string_view kTermEt = "              ET";
 inline constexpr std::string_view kEndData = "END DATA";
 inline constexpr std::string_view kEarlyData = "EARLY DATA";
 
+// What rdbdnm tells about the term in hand.
+struct BudgetTerm {
+  std::string name;     // the term name, or kEndData / kEarlyData
+  int32_t method = 0;   // 0 full form; 1..5 compact-form method codes (others are read as 3)
+  int32_t nval = 1;     // values per list entry
+  int32_t iface = 0;    // 1-based position of the IFACE value among the NVAL values, 0 if none
+  int32_t nlist = 0;    // list entries (methods 2 and 5)
+};
+
 // The reader's state for one budget file, kept between calls: the last header read and whether it
 // is held for the next time step, plus buffers reused from term to term (nothing is allocated per
 // term once they have grown).
@@ -38,23 +47,17 @@ struct BudgetReader {
   int32_t ncol = 0, nrow = 0, nlay = 0;
   bool held = false;  // the header belongs to a later time step and is used by the next call
 
-  // Auxiliary names of the last method-5 header: all NVAL-1 of them (the table grows with NVAL,
-  // so a term with more than five auxiliary values keeps every name it gives).
+  // Auxiliary names of the last method-5 header: all NVAL-1 of them, the first `naux` entries
+  // (the table grows with NVAL, so a term with more than five auxiliary values keeps every name
+  // it gives).
   std::vector<std::string> aux_names;
+  int32_t naux = 0;
 
   std::vector<float> cells;           // one flow-package term (NCOL x NROW x NLAY)
   std::vector<float> values;          // one layer slab of values / one list entry's values
   std::vector<int32_t> layers;        // method-3 layer numbers
   std::vector<unsigned char> bytes;   // raw list entries, read in bounded chunks
-};
-
-// What rdbdnm tells about the term in hand.
-struct BudgetTerm {
-  std::string name;     // the term name, or kEndData / kEarlyData
-  int32_t method = 0;   // 0 full form; 1..5 compact-form method codes (others are read as 3)
-  int32_t nval = 1;     // values per list entry
-  int32_t iface = 0;    // 1-based position of the IFACE value among the NVAL values, 0 if none
-  int32_t nlist = 0;    // list entries (methods 2 and 5)
+  BudgetTerm term;                    // the term in hand while flows reads a step
 };
 
 // Reads the next header for (kper, kstp); see BudgetTerm::name for the outcome.

@@ -1,6 +1,7 @@
 // The layout of the composite budget file: records per step block, the file size for a step
 // range, the record length, and rsetib (IBOUND restored before each step is processed).
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "common/fortran_format.h"
@@ -24,7 +25,12 @@ int64_t cbf_record_length(int32_t ncol) {
 }
 
 int64_t cbf_size(int32_t s1, int32_t s2, int32_t ncol, int32_t nrow, int32_t nlay, int32_t nhl) {
-  return ((static_cast<int64_t>(s2) - s1 + 1) * cbf_block_records(nrow, nlay, nhl) + 1) * cbf_record_length(ncol);
+  // Saturates at the largest 64-bit value instead of overflowing for absurd step ranges.
+  int64_t records = 0, bytes = 0;
+  if (__builtin_mul_overflow(static_cast<int64_t>(s2) - s1 + 1, cbf_block_records(nrow, nlay, nhl), &records) ||
+      __builtin_mul_overflow(records + 1, cbf_record_length(ncol), &bytes))
+    return std::numeric_limits<int64_t>::max();
+  return bytes;
 }
 
 void cbf_layout(common::Io& io, CbfFile& cbf, int32_t ncol, int32_t nrow, int32_t nlay,

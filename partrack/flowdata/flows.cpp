@@ -39,7 +39,7 @@ void flows(common::Io& io, BudgetReader& r, CellFlowSet& f, const std::vector<fl
   line += " ...";
   listing_line(io, r.iout, line);
 
-  BudgetTerm term;
+  BudgetTerm& term = r.term;
   std::vector<float>& cells = r.cells;  // kept in the reader: nothing is allocated per step
 
   // Storage.

@@ -90,7 +90,7 @@ bool read_binary_header(common::Io& io, const HeadReader& r, common::UnitFile& f
 // False at the end of the file before the header begins.
 bool read_text_header(common::Io& io, HeadReader& r, common::UnitFile& f, std::string_view wanted, HeadRecord& rec,
                       std::string& format, std::string& header_text) {
-  common::IoStatus st = f.read_line(r.line);
+  common::IoStatus st = f.read_line(r.line, kHeaderLine - 1);
   if (st == common::IoStatus::End) return false;
   if (st != common::IoStatus::Ok) bad_text_header(io, r, wanted);
   header_text = r.line;
@@ -111,7 +111,8 @@ bool read_text_header(common::Io& io, HeadReader& r, common::UnitFile& f, std::s
       if (r.line[kHeaderLine - 1] == 'E') bad_text_header(io, r, wanted);
       if (istart != static_cast<int>(kHeaderLine) || icol < static_cast<int>(kHeaderLine)) return;
       // The line is exhausted: the header goes on on the next line.
-      if (++lines > kMaxHeaderLines || f.read_line(r.line) != common::IoStatus::Ok) bad_text_header(io, r, wanted);
+      if (++lines > kMaxHeaderLines || f.read_line(r.line, kHeaderLine - 1) != common::IoStatus::Ok)
+        bad_text_header(io, r, wanted);
       prepare();
       icol = 1;
     }

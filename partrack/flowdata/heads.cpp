@@ -14,8 +14,11 @@ void modibn(const std::vector<float>& head, float hdry, float hnoflo, std::vecto
             int32_t ncol, int32_t nrow) {
   const size_t layer = static_cast<size_t>(ncol) * static_cast<size_t>(nrow);
   const size_t first = layer * static_cast<size_t>(k - 1);
-  for (size_t c = first; c < first + layer; ++c)
-    if (head[c] == hdry || head[c] == hnoflo) ibound[c] = 0;
+  // Written without a branch so that the loop runs over whole vectors of cells.
+  for (size_t c = first; c < first + layer; ++c) {
+    const bool off = (head[c] == hdry) | (head[c] == hnoflo);
+    ibound[c] = off ? 0 : ibound[c];
+  }
 }
 
 namespace {
@@ -55,8 +58,13 @@ void heads(common::Io& io, HeadReader& r, CellFlowSet& f, const std::vector<int3
   HeadRecord rec;
   bool eof = false;
   if (xsection) {
-    // One record holds every layer: its "rows" are the layers.
-    getlay(io, r, unit, "HEAD", ncol, nlay, rec, eof);
+    // One record holds every layer: its "rows" are the layers. hedfmt has rewound the file, so
+    // the record of this step is looked for (taking the next record would give every step the
+    // heads of the first).
+    for (;;) {
+      getlay(io, r, unit, "HEAD", ncol, nlay, rec, eof);
+      if (eof || (rec.kper == kper && rec.kstp == kstp)) break;
+    }
     if (!eof) {
       std::copy(r.values.begin(), r.values.end(), f.HEAD.begin());
       for (int32_t k = 1; k <= nlay; ++k)

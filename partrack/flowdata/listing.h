@@ -1,22 +1,11 @@
-// Writing one line to the listing file of a run: the unit named by the caller when it is open,
-// else the console, so that no message is lost before the listing file exists.
+// The listing-file line writer of the flow-data readers: common::listing_line (the named unit when
+// it is open, else the console, so that no message is lost before the listing file exists).
 #pragma once
 
-#include <cstdint>
-#include <string_view>
-
-#include "common/io.h"
+#include "common/array_input.h"
 
 namespace partrack {
 
-inline void listing_line(common::Io& io, int32_t iout, std::string_view text) {
-  if (iout > 0) {
-    if (common::UnitFile* f = io.units.find(iout)) {
-      f->write_line(text);
-      return;
-    }
-  }
-  io.con.line(text);
-}
+using common::listing_line;
 
 }  // namespace partrack

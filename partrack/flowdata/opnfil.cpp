@@ -63,9 +63,9 @@ void opnfil(common::Io& io, int32_t& unit, std::string& name, int status, int32_
     case kOpenOld:
       while (!common::UnitTable::exists(name)) {
         if (ibatch == 0) {
-          ask_again(io, name, " THE FOLLOWING FILE DOES NOT EXIST:", " ENTER THE NAME OF AN EXISTING FILE (<CR>=QUIT): ");
+          ask_again(io, name, "THE FOLLOWING FILE DOES NOT EXIST:", "ENTER THE NAME OF AN EXISTING FILE (<CR>=QUIT): ");
         } else {
-          report(io, iout, {" FILE DOES NOT EXIST:", " " + name});
+          report(io, iout, {"FILE DOES NOT EXIST:", " " + name});
           common::stop(common::kExitError);
         }
       }
@@ -74,9 +74,9 @@ void opnfil(common::Io& io, int32_t& unit, std::string& name, int status, int32_
     case kOpenNew:
       while (common::UnitTable::exists(name)) {
         if (ibatch == 0) {
-          ask_again(io, name, " THE FOLLOWING FILE ALREADY EXISTS:", " ENTER THE NAME OF A NEW FILE (<CR>=QUIT):");
+          ask_again(io, name, "THE FOLLOWING FILE ALREADY EXISTS:", "ENTER THE NAME OF A NEW FILE (<CR>=QUIT):");
         } else {
-          report(io, iout, {" FILE ALREADY EXISTS:", " " + name});
+          report(io, iout, {"FILE ALREADY EXISTS:", " " + name});
           common::stop(common::kExitError);
         }
       }
@@ -108,11 +108,6 @@ void opnfil(common::Io& io, int32_t& unit, std::string& name, int status, int32_
     common::UnitFile* f = listing_file(io, iout);
     if (ibatch == 0 || !f) io.con.line(msg);
     if (f && iout != unit) f->write_line(msg);
-    if (!name.empty()) {
-      std::string shown = " " + name;
-      if (ibatch == 0 || !f) io.con.line(shown);
-      if (f && iout != unit) f->write_line(shown);
-    }
     common::stop(common::kExitError);
   }
 }

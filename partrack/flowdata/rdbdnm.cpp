@@ -82,7 +82,7 @@ void rdbdnm(common::Io& io, BudgetReader& r, int32_t kper, int32_t kstp, int32_t
   term.nval = 1;
   term.iface = 0;
   term.nlist = 0;
-  r.aux_names.clear();
+  r.naux = 0;
   if (r.nlay < 0) {
     // Compact form: method code, then three times that are not used.
     unsigned char b[16];
@@ -97,11 +97,15 @@ void rdbdnm(common::Io& io, BudgetReader& r, int32_t kper, int32_t kstp, int32_t
       const int64_t left = f.size_bytes() - f.position();
       if ((static_cast<int64_t>(term.nval) - 1) * 16 > left) bad_header_value(io, r, "NVAL", term.nval);
       char name[16];
+      // The table only grows: names of earlier terms keep their room for the next ones.
+      if (r.aux_names.size() < static_cast<size_t>(term.nval - 1)) r.aux_names.resize(static_cast<size_t>(term.nval - 1));
       for (int32_t n = 1; n < term.nval; ++n) {
         if (f.read_bytes(name, 16) != common::IoStatus::Ok) budget_incomplete(io, r);
-        r.aux_names.emplace_back(name, 16);
+        std::string& aux = r.aux_names[static_cast<size_t>(n - 1)];
+        aux.assign(name, 16);
+        r.naux = n;
         // The value names IFACE when its name, without blanks around it, is that word.
-        std::string_view s(r.aux_names.back());
+        std::string_view s(aux);
         while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
         while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
         if (s == "IFACE") term.iface = n + 1;

@@ -35,12 +35,13 @@ const std::string& rdbudg(common::Io& io, BudgetReader& r, std::vector<float>& b
   }
   const size_t layer = static_cast<size_t>(ncol) * static_cast<size_t>(nrow);
   const size_t ncell = layer * static_cast<size_t>(nlay);
+  if (term.method == 0 || term.method == 1) {
+    buff.resize(ncell);  // every value is read: nothing to clear
+    read_floats(io, r, buff.data(), ncell);
+    return term.name;
+  }
   buff.assign(ncell, 0.0f);
   switch (term.method) {
-    case 0:
-    case 1:
-      read_floats(io, r, buff.data(), ncell);
-      break;
     case 2:
     case 5: {
       ListEntryReader list(io, r, term);

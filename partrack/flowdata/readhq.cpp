@@ -63,16 +63,22 @@ CbfRange cbfhed(common::Io& io, CbfFile& cbf, const TimeStepTable& t) {
     read_error(io, cbf, line);
   }
   // The last block must be in the file: its header record, then every record up to the start of
-  // the last one, plus that record's row.
-  const int64_t needed = (static_cast<int64_t>(r.nsteps) * cbf.h) * cbf.record_length + 4 * static_cast<int64_t>(cbf.ncol);
+  // the last one, plus that record's row (a product too large for 64 bits is refused as such).
   const int64_t size = f.size_bytes();
-  if (size < needed) {
+  int64_t needed = 0;
+  const bool fits = !__builtin_mul_overflow(static_cast<int64_t>(r.nsteps), cbf.h * cbf.record_length, &needed);
+  needed += 4 * static_cast<int64_t>(cbf.ncol);
+  if (!fits || size < needed) {
     std::string line = " COMPOSITE BUDGET FILE HOLDS";
     fortran::put_free(line, size);
     line += " BYTES; ITS RECORD 1 GIVES";
     fortran::put_free(line, static_cast<int64_t>(r.nsteps));
     line += " TIME STEPS, WHICH NEED";
-    fortran::put_free(line, needed);
+    if (fits) {
+      fortran::put_free(line, needed);
+    } else {
+      line += " MORE";
+    }
     read_error(io, cbf, line);
   }
   r.first = stored_step(io, cbf, t, read_step_header(io, cbf, 2));

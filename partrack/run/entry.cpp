@@ -8,7 +8,9 @@
 
 #include "common/stop.h"
 #include "common/units.h"
+#include "partrack/run/defaults.h"
 #include "partrack/run/session.h"
+#include "partrack/run/space.h"
 #include "partrack/run/startup.h"
 
 namespace partrack {
@@ -19,7 +21,11 @@ void run(Session& s) {
   Startup st;
   start_up(s, st);
   require_sizing_files(s);
-  // Steps 8 to 10 (sizing of the master work array, then the simulation driver) follow here.
+  // Step 8: the layout of the master work array and the particle maximum. Step 9 needs no one
+  // allocation: each array is allocated by the record that owns it, to the sizes of the layout.
+  WorkLayout layout;
+  space(s, kLENA, kMaxParticles, layout);
+  // Step 10 (the simulation driver) follows here.
 }
 
 }  // namespace

@@ -60,24 +60,39 @@ Value value_of(const FieldCase& c) {
   return Value(static_cast<long long>(c.bits));
 }
 
+// A record with one value per data descriptor goes through the format's unrolled steps; any
+// other walks the format. A trailing T1 (which writes nothing) keeps a format off the unrolled
+// path, so every case is checked both ways.
+std::string walked(const char* fmt) {
+  std::string t(fmt);
+  t.insert(t.size() - 1, ",T1");
+  return t;
+}
+
 TEST(FortranWrite, SingleFieldsMatchGfortran) {
   for (const FieldCase& c : kFieldCases) {
-    SCOPED_TRACE(std::string(c.fmt) + " bits 0x" + std::to_string(c.bits));
-    Format f(c.fmt);
-    std::string out;
-    Value v = value_of(c);
-    f.write(out, std::span<const Value>(&v, 1));
-    EXPECT_EQ(out, c.expected);
+    for (const std::string& fmt : {std::string(c.fmt), walked(c.fmt)}) {
+      char hex[32];
+      std::snprintf(hex, sizeof hex, " bits 0x%016llX", static_cast<unsigned long long>(c.bits));
+      SCOPED_TRACE(fmt + hex);
+      Format f(fmt);
+      std::string out = "x";
+      Value v = value_of(c);
+      f.write(out, std::span<const Value>(&v, 1));
+      EXPECT_EQ(out, std::string("x") + c.expected);
+    }
   }
 }
 
 TEST(FortranWrite, RecordsMatchGfortran) {
   for (const RecordCase& c : kRecordCases) {
-    SCOPED_TRACE(c.fmt);
-    Format f(c.fmt);
-    std::string out;
-    f.write(out, c.values);
-    EXPECT_EQ(out, c.expected);
+    for (const std::string& fmt : {std::string(c.fmt), walked(c.fmt)}) {
+      SCOPED_TRACE(fmt);
+      Format f(fmt);
+      std::string out;
+      f.write(out, c.values);
+      EXPECT_EQ(out, c.expected);
+    }
   }
 }
 
@@ -290,9 +305,10 @@ TEST(FortranRead, EndsAndRefusals) {
     ASSERT_TRUE(src.next(line));
     EXPECT_EQ(line, "next");
   }
-  // Formats that can never take the values: no data descriptor at all or none to revert to, and
-  // a damaged format that would walk billions of positions without taking a value.
-  const char* dataless[] = {"(1X)", "('abc')", "(F5.0,(1X))", "(F1.0,99999(99999(1X)),F1.0)"};
+  // Formats that can never take the values: no data descriptor at all or none to revert to, a
+  // damaged format that would walk billions of positions without taking a value, and a literal,
+  // which has no place in an input format.
+  const char* dataless[] = {"(1X)", "('abc')", "(F5.0,(1X))", "(F1.0,99999(99999(1X)),F1.0)", "(F2.0,'x',F2.0)"};
   for (const char* t : dataless) {
     SCOPED_TRACE(t);
     StringLineSource src("1 2 3 4 5 6 7 8\n1 2 3 4 5 6 7 8\n");
@@ -404,6 +420,88 @@ TEST(FortranDigits, AgreeWithToChars) {
       for (const char* c = b; c < r.ptr; ++c)
         if (*c != '.') ref.push_back(*c);
       ASSERT_EQ(std::string(a, static_cast<size_t>(n)), ref) << "p " << p << " v " << v;
+    }
+  }
+}
+
+// Exponent fields of random values against a reference assembled from std::to_chars digits: the
+// straight path for everyday values and the general one must agree with it everywhere.
+TEST(FortranWrite, ExponentFieldsAgreeWithToCharsDigits) {
+  struct Layout {
+    const char* fmt;
+    int w, d, k;
+  };
+  const Layout layouts[] = {{"(E15.7)", 15, 7, 0}, {"(1PE15.7)", 15, 7, 1}, {"(E12.5)", 12, 5, 0},
+                            {"(1PE12.5)", 12, 5, 1}, {"(E10.3)", 10, 3, 0}, {"(1PE9.2)", 9, 2, 1},
+                            {"(E25.17)", 25, 17, 0}, {"(1PE26.17)", 26, 17, 1}};
+  std::mt19937_64 rng(777);
+  for (int n = 0; n < 6000; ++n) {
+    const uint64_t bits = rng();
+    double v = n % 2 ? static_cast<double>(std::bit_cast<float>(static_cast<uint32_t>(bits)))
+                     : std::bit_cast<double>(bits);
+    if (!std::isfinite(v) || v == 0.0) continue;
+    if (n % 3 == 0) v = std::ldexp(static_cast<double>(bits >> 20), static_cast<int>(bits % 80) - 60);
+    for (const Layout& l : layouts) {
+      const int sig = l.d + l.k;
+      char b[64];
+      auto r = std::to_chars(b, b + sizeof b - 1, std::fabs(v), std::chars_format::scientific, sig - 1);
+      *r.ptr = '\0';
+      std::string digits;
+      const char* q = b;
+      for (; *q != 'e'; ++q)
+        if (*q != '.') digits.push_back(*q);
+      const int x = std::atoi(q + 1);
+      const int expo = x + 1 - l.k;
+      std::string body = l.k == 0 ? "0." + digits : digits.substr(0, 1) + "." + digits.substr(1);
+      char ex[16];
+      if (std::abs(expo) <= 99)
+        std::snprintf(ex, sizeof ex, "E%c%02d", expo < 0 ? '-' : '+', std::abs(expo));
+      else
+        std::snprintf(ex, sizeof ex, "%c%03d", expo < 0 ? '-' : '+', std::abs(expo));
+      std::string text = (std::signbit(v) ? "-" : "") + body + ex;
+      if (l.k == 0 && static_cast<int>(text.size()) > l.w) text.erase(text.find("0."), 1);
+      std::string want = static_cast<int>(text.size()) > l.w ? std::string(static_cast<size_t>(l.w), '*')
+                                                              : std::string(static_cast<size_t>(l.w) - text.size(), ' ') + text;
+      std::string got;
+      Format(l.fmt)(got, v);
+      ASSERT_EQ(got, want) << l.fmt << " " << v;
+    }
+  }
+}
+
+// Fixed fields of random values against a reference built from std::to_chars.
+TEST(FortranWrite, FixedFieldsAgreeWithToChars) {
+  struct Layout {
+    const char* fmt;
+    int w, d, k;
+  };
+  const Layout layouts[] = {{"(F10.3)", 10, 3, 0}, {"(F8.0)", 8, 0, 0},   {"(F15.7)", 15, 7, 0},
+                            {"(F24.12)", 24, 12, 0}, {"(F6.2)", 6, 2, 0}, {"(2PF10.3)", 10, 3, 2},
+                            {"(1PF9.4)", 9, 4, 1}};
+  std::mt19937_64 rng(4242);
+  for (int n = 0; n < 6000; ++n) {
+    const uint64_t bits = rng();
+    double v = n % 2 ? std::ldexp(static_cast<double>(bits >> 34), static_cast<int>(bits % 50) - 40)
+                     : static_cast<double>(std::bit_cast<float>(static_cast<uint32_t>(bits)));
+    if (!std::isfinite(v) || std::fabs(v) > 1e30) continue;
+    if (n % 5 == 0) v = static_cast<double>(static_cast<int64_t>(bits % 200001) - 100000) / 8.0;
+    for (const Layout& l : layouts) {
+      char b[128];
+      auto r = std::to_chars(b, b + sizeof b, std::fabs(v), std::chars_format::fixed, l.d + l.k);
+      std::string digits;
+      for (const char* q = b; q < r.ptr; ++q)
+        if (*q != '.') digits.push_back(*q);
+      // digits of |v| * 10^(d+k): the last d are the decimals
+      std::string ip = digits.substr(0, digits.size() - static_cast<size_t>(l.d));
+      ip.erase(0, std::min(ip.find_first_not_of('0'), ip.size()));
+      std::string text = (std::signbit(v) ? "-" : "") + ip + "." + digits.substr(digits.size() - static_cast<size_t>(l.d));
+      if (ip.empty() && (l.d == 0 || static_cast<int>(text.size()) < l.w))
+        text.insert(std::signbit(v) ? 1 : 0, "0");
+      std::string want = static_cast<int>(text.size()) > l.w ? std::string(static_cast<size_t>(l.w), '*')
+                                                              : std::string(static_cast<size_t>(l.w) - text.size(), ' ') + text;
+      std::string got;
+      Format(l.fmt)(got, v);
+      ASSERT_EQ(got, want) << l.fmt << " " << v;
     }
   }
 }

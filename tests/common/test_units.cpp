@@ -102,3 +102,16 @@ TEST(UnitTable, OpenStatuses) {
 }
 
 }  // namespace
+
+namespace {
+
+// A device that never ends a line must not hang a text read: the read ends as an error.
+TEST(UnitTable, EndlessInputWithoutLineEndsIsAnError) {
+  common::UnitTable u;
+  ASSERT_TRUE(u.open(11, "/dev/zero", common::OpenStatus::Old, common::Form::Text));
+  std::string line;
+  EXPECT_EQ(u.at(11).read_line(line, 80), common::IoStatus::Error);
+  EXPECT_EQ(line.size(), 80u);
+}
+
+}  // namespace

@@ -68,6 +68,31 @@ TEST(FlowlogLimits, EachFailureStopsWithItsMessage) {
          w.save(d / "budget.cbc");
        },
        answers_without_measured(1, 0), " COLUMN FOR THE FLOW LOG 1 IS OUTSIDE THE COLUMNS 1 TO 0 OF BUDGET FILE budget.cbc"},
+      {"first header with NLAY = 0: the records hold no layer 1",
+       [](const TempDir& d) {
+         testsupport::ByteWriter w;
+         for (int k = 0; k < 2; ++k) w.i32(1).i32(1).text("FLOW RIGHT FACE ", 16).i32(3).i32(4).i32(0);
+         w.save(d / "budget.cbc");
+       },
+       answers_without_measured(2, 0),
+       " THE FIRST HEADER OF BUDGET FILE budget.cbc ON UNIT 12 GIVES NLAY = 0; ITS RECORDS HOLD NO LAYER 1 FOR "
+       "THE FLOW LOG"},
+      {"layout 1 header with NLAY = 0 and two thousand million rows",
+       [](const TempDir& d) {
+         testsupport::ByteWriter w;
+         w.i32(1).i32(1).f32(1.0f).f32(1.0f).text("FLOW RIGHT FACE ", 16).i32(5).i32(2147483647).i32(0);
+         w.save(d / "budget.cbc");
+       },
+       answers_without_measured(2, 0),
+       " THE FIRST HEADER OF BUDGET FILE budget.cbc ON UNIT 12 GIVES NLAY = 0; ITS RECORDS HOLD NO LAYER 1 FOR "
+       "THE FLOW LOG"},
+      {"layout 1 dimensions whose product passes 64 bits",
+       [](const TempDir& d) {
+         testsupport::ByteWriter w;
+         w.i32(1).i32(1).f32(1.0f).f32(1.0f).text("FLOW RIGHT FACE ", 16).i32(8).i32(1 << 30).i32(INT32_MIN);
+         w.save(d / "budget.cbc");
+       },
+       answers_without_measured(2, 0), " CHANGE NODDIM TO BE 18446744073709551616 OR GREATER"},
       {"column 0", [](const TempDir&) {}, answers_without_measured(0, 0),
        " COLUMN FOR THE FLOW LOG 0 IS OUTSIDE THE COLUMNS 1 TO 3 OF BUDGET FILE budget.cbc"},
       {"column beyond NCOL", [](const TempDir&) {}, answers_without_measured(4, 0),
@@ -119,7 +144,7 @@ TEST(FlowlogLimits, EachFailureStopsWithItsMessage) {
          b.data().i32(1).i32(1);
          save_budget(d, b);
        },
-       answers_without_measured(2, 0), " UNEXPECTED END OF FILE ON UNIT 12 (budget.cbc) IN BUDGET RECORD 11 (\"HEADER\")"},
+       answers_without_measured(2, 0), " UNEXPECTED END OF FILE ON UNIT 12 (budget.cbc) IN THE HEADER OF BUDGET RECORD 11"},
       {"list longer than the file",
        [g](const TempDir& d) {
          Budget b(0, g);
@@ -137,8 +162,18 @@ TEST(FlowlogLimits, EachFailureStopsWithItsMessage) {
          save_budget(d, b);
        },
        answers_without_measured(2, 0),
-       " NLIST = -3 IN BUDGET RECORD 1 (\"   CONSTANT HEAD\") OF FILE budget.cbc ON UNIT 12 IS NEGATIVE; THE FILE IS "
-       "DAMAGED"},
+       " NLIST = -3 IN BUDGET RECORD 1 (\"   CONSTANT HEAD\") OF FILE budget.cbc ON UNIT 12 MUST BE 0 OR MORE; THE "
+       "FILE IS DAMAGED"},
+      {"NVAL below 1",
+       [g](const TempDir& d) {
+         Budget b(0, g);
+         b.compact("           WELLS", 5, 1.0f, 1.0f, 1.0f);
+         b.data().i32(0);
+         save_budget(d, b);
+       },
+       answers_without_measured(2, 0),
+       " NVAL = 0 IN BUDGET RECORD 1 (\"           WELLS\") OF FILE budget.cbc ON UNIT 12 MUST BE 1 OR MORE; THE FILE "
+       "IS DAMAGED"},
       {"empty discretization file", [](const TempDir& d) { write_file(d / "dis.txt", ""); }, kMainAnswers,
        " UNEXPECTED END OF FILE ON UNIT 9 (dis.txt) WHILE READING NLAY, NROW, NCOL OF THE DISCRETIZATION FILE"},
       {"discretization file ends before DELC",

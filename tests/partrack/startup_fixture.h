@@ -15,6 +15,27 @@ inline const std::string kBanner = "VELTRAK Version 4.00 (V4, Release 3, 7-2003)
 // The banner as the listing file holds it: an 80-character field.
 inline std::string banner_field() { return kBanner + std::string(80 - kBanner.size(), ' '); }
 
+// The smallest discretization and main data files that size a run: one cell, one stress period.
+inline const std::string kDisText = "1 1 1 1 4 2\n0\n";
+inline const std::string kMainText = "0 1e30 -1e30\n";
+
+// What the sizing of such a run writes after the name file's lines: the listing lines, and the
+// console line of an interactive run.
+inline std::vector<std::string> sizing_listing(int dis_unit) {
+  return {"",
+          " DISCRETIZATION INPUT DATA READ FROM UNIT " + std::to_string(dis_unit),
+          "    1 LAYERS         1 ROWS         1 COLUMNS",
+          "   1 STRESS PERIOD(S) IN SIMULATION",
+          " MODEL TIME UNIT IS DAYS",
+          " MODEL LENGTH UNIT IS METERS",
+          " Confining bed flag for each layer:",
+          "   0",
+          "  IRCHTP=  0      IEVTTP=  0",
+          " MAXIMUM NUMBER OF PARTICLES IS   500000",
+          " 4500026 ELEMENTS OUT OF 50000000 USED IN THE \"A\" ARRAY"};
+}
+inline const std::string kParticlesLine = " THE MAXIMUM NUMBER OF PARTICLES FOR THIS RUN IS   500000\n";
+
 // A name file naming every kind of entry, with the files of the types opened at start-up.
 inline void write_model(const testsupport::TempDir& d) {
   testsupport::write_file(d / "model.nam",
@@ -31,12 +52,13 @@ inline void write_model(const testsupport::TempDir& d) {
                           "data 60 'extra file.txt'\n"
                           "WELLS 12 x.wel\n"
                           "LIST 13 other.lst\n");
-  for (const char* f : {"model.dis", "model.cbc", "model.hds", "Main.Dat", "extra file.txt"})
-    testsupport::write_file(d / f, "x\n");
+  for (const char* f : {"model.cbc", "model.hds", "extra file.txt"}) testsupport::write_file(d / f, "x\n");
+  testsupport::write_file(d / "model.dis", kDisText);
+  testsupport::write_file(d / "Main.Dat", kMainText);
 }
 
 inline std::vector<std::string> model_listing() {
-  return {banner_field(),
+  std::vector<std::string> lines = {banner_field(),
           "",
           " FILE UNIT NUMBER  10 HAS BEEN CONNECTED TO <model.dis>",
           " FILE UNIT NUMBER -20 HAS BEEN CONNECTED TO <model.cbc>",
@@ -48,6 +70,8 @@ inline std::vector<std::string> model_listing() {
           " SKIPPING UNRECOGNIZED FILE TYPE: WELLS",
           " SKIPPING UNRECOGNIZED FILE TYPE: LIST",
           ""};
+  for (const std::string& l : sizing_listing(10)) lines.push_back(l);
+  return lines;
 }
 
 // A batch response file answering the name-file question with `name`.

@@ -1,6 +1,7 @@
 // The budget reader on generated models (every form, steady and transient) and on small fixtures:
 // face terms, IFACE faces, the top-face options, the IBOUND marks, and every message.
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -256,7 +257,7 @@ TEST(BudgetTerms, MethodFiveKeepsEveryAuxiliaryName) {
   b.compact(1, 1, "           WELLS", 2, 2, 1, 5).list5(aux, {{4.0f, 0, 0, 0, 0, 0, 0, 1.0f}}, {1});
   Budget t(2, 2, 1, b);
   t.read();
-  ASSERT_EQ(t.r.aux_names.size(), 7u);
+  ASSERT_EQ(t.r.naux, 7);
   EXPECT_EQ(t.r.aux_names[6].substr(0, 5), "IFACE");
   EXPECT_FLOAT_EQ(t.f.QX[0], 4.0f);  // IFACE (value 8) = 1: the left face on the grid edge
 }
@@ -357,6 +358,66 @@ TEST(BudgetTerms, FaultyFilesStopWithTheirMessage) {
     Budget t(2, 2, 1, b);
     t.expect_stop(c.lines);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Budget files damaged at random places (a fixed seed, so every run tries the same files): each
+// read either completes or stops with a message; nothing is read or written out of bounds.
+TEST(BudgetDamaged, RandomlyDamagedFilesCompleteOrStop) {
+  flowmodel::Spec s;
+  s.ncol = 4;
+  s.nrow = 3;
+  s.nlay = 2;
+  s.recharge = 0.001;
+  s.ghb = true;
+  s.compact = true;
+  s.periods = {{1.0, 1, 1.0, true, {{2, 2, 2, -30.0, 0}, {4, 1, 1, 5.0, 2}}}, {10.0, 2, 1.0, false, {{2, 2, 2, -30.0, -1}}}};
+  testsupport::TempDir dir;
+  const auto files = flowmodel::write_model(s, dir.path().string(), "gen");
+  const std::string good = testsupport::read_file(files.budget);
+  const std::vector<int32_t> ib = flowmodel::ibound(s);
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  int stopped = 0;
+  for (int variant = 0; variant < 300; ++variant) {
+    std::string b = good;
+    const int edits = 1 + static_cast<int>(next() % 4);
+    for (int e = 0; e < edits; ++e) {
+      const size_t at = next() % b.size();
+      const uint32_t kind = next() % 3;
+      if (kind == 0) b[at] = static_cast<char>(next());
+      if (kind == 1) b.resize(at);                              // cut short
+      if (kind == 2 && at + 4 <= b.size()) std::memset(&b[at], 0x7f, 4);  // a huge number
+      if (b.empty()) b.push_back('x');
+    }
+    FlowRig rig;
+    testsupport::write_file(rig.tmp / "d.cbc", b);
+    ASSERT_TRUE(rig.units.open(kUnit, (rig.tmp / "d.cbc").string(), common::OpenStatus::Old, common::Form::Stream));
+    partrack::BudgetReader r;
+    r.unit = kUnit;
+    r.iout = 97;
+    CellFlowSet f;
+    f.resize(4, 3, 2);
+    const std::vector<float> w(4, 100.0f), d(3, 100.0f);
+    try {
+      const int32_t nstp[] = {1, 2};
+      for (int32_t kper = 1; kper <= 2; ++kper)
+        for (int32_t kstp = 1; kstp <= nstp[kper - 1]; ++kstp) {
+          f.IBOUND = ib;
+          partrack::flows(rig.io, r, f, w, d, kper, kstp, 1, 1, kper == 1 ? 1 : 0);
+        }
+    } catch (const common::RunStopped& e) {
+      EXPECT_NE(e.exit_code, 0);
+      ++stopped;
+    }
+  }
+  EXPECT_GT(stopped, 100);
 }
 
 }  // namespace

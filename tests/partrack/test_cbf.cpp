@@ -46,6 +46,31 @@ Model recorded_transient() {
   return m;
 }
 
+Model recorded_steady() {
+  Model m;
+  const std::vector<float> w = {200, 200, 200, 200, 150, 100, 75, 50, 40, 30, 25, 25, 20,
+                                25,  25,  30,  40,  50,  75,  100, 150, 200, 200, 200, 200};
+  m.g.NCOL = 25;
+  m.g.NROW = 25;
+  m.g.NLAY = 3;
+  m.g.DELR = w;
+  m.g.DELC = w;
+  m.g.LAYCON = {3, 0, 0};
+  m.g.IBOUND.assign(25 * 25 * 3, 1);
+  for (size_t a = 0; a < m.g.IBOUND.size(); a += 25) m.g.IBOUND[a] = -1;
+  for (int i = 22; i <= 25; ++i)
+    for (int j = 22; j <= 25; ++j) m.g.IBOUND[static_cast<size_t>(2 * 625 + (i - 1) * 25 + j - 1)] = 0;
+  m.t.NPER = 1;
+  m.t.PERIODLEN = {1.0f};
+  m.t.NSTEP = {1};
+  m.t.TSMULT = {1.0f};
+  m.t.ISSFLG = {1};
+  m.t.STEADY = 1;
+  m.cbc = testsupport::flowcases_dir() / "steady_well" / "steady_well.cbc";
+  m.hds = testsupport::flowcases_dir() / "steady_well" / "steady_well.hds";
+  return m;
+}
+
 // A generated model written into `dir`, described as the tracker sees it.
 Model generated(const flowmodel::Spec& s, const fs::path& dir) {
   const flowmodel::Files f = flowmodel::write_model(s, dir.string(), "gen");
@@ -203,6 +228,23 @@ TEST(CbfRecorded, RangeBeyondTheLastPeriodIsCutAndEarlierStepsAreNotStored) {
   expect_same(r.f, direct[3]);
   ASSERT_EQ(r.readhq(m, 9, step), partrack::kCbfLoaded);
   expect_same(r.f, direct[8]);
+}
+
+TEST(CbfRecorded, SteadyModelStoresItsSingleStep) {
+  GWT_REQUIRE_FLOWCASES();
+  const Model m = recorded_steady();
+  const std::vector<CellFlowSet> direct = direct_steps(m);
+  FlowRun r(m, "");
+  const fs::path cbf = r.rig.tmp / "steady.cbf";
+  r.hqdata(m, partrack::kCbfBuild, cbf, 1, 1);
+  const int64_t h = 1 + 3 + 25 * (1 + 1) + 6 * 25 * 3;
+  EXPECT_EQ(fs::file_size(cbf), static_cast<uintmax_t>((h + 1) * 26 * 4));
+  expect_same(r.f, direct[0]);
+  CbfStep step;
+  ASSERT_EQ(r.readhq(m, 1, step), partrack::kCbfLoaded);
+  EXPECT_EQ(step.kper, 1);
+  EXPECT_EQ(step.delt, 1.0f);
+  EXPECT_EQ(step.elapsed, 1.0f);
 }
 
 flowmodel::Spec small_transient() {
@@ -408,6 +450,70 @@ TEST(Cbf, SteadyRunsReadStepOneDirectlyOrStoreIt) {
     r.hqdata(m, partrack::kCbfBuild, dir / "s.cbf", 1, 1);
     expect_same(r.f, direct[0]);
     EXPECT_EQ(fs::file_size(dir / "s.cbf"), static_cast<uintmax_t>(partrack::cbf_size(1, 1, 5, 3, 2, 1)));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A device that takes no data: the write of a block larger than the file buffer fails at once.
+TEST(Cbf, WriteErrorNamesTheRecordCounts) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  testsupport::FlowRig rig;
+  partrack::CbfFile cbf;
+  cbf.iout = 97;
+  cbf.maxsiz = int64_t{1} << 40;
+  partrack::cbf_layout(rig.io, cbf, 100, 100, 5, {3, 0, 0, 0, 0});
+  ASSERT_GT((cbf.h - 1) * cbf.record_length, 1 << 20);
+  ASSERT_TRUE(rig.units.open(cbf.unit, "/dev/full", common::OpenStatus::New, common::Form::Direct, cbf.record_length));
+  CellFlowSet f;
+  f.resize(100, 100, 5);
+  const std::string nrec = "         2    NCHECK=      " + std::to_string(1 + cbf.h);
+  rig.expect_stop([&] { partrack::makehq(rig.io, cbf, f, CbfStep{1, 1, 1.0f, 1.0f, 1}); },
+                  {"ERROR IN WRITING COMPOSITE BUDGET FILE. STOP.", " NREC=" + nrec});
+}
+
+}  // namespace
+
+namespace {
+
+// Composite budget files damaged at random places: reading every step either works or stops with a
+// message, never out of bounds.
+TEST(CbfDamaged, RandomlyDamagedFilesLoadOrStop) {
+  testsupport::TempDir dir;
+  const Model m = generated(small_transient(), dir.path());
+  const fs::path good = dir / "good.cbf";
+  {
+    FlowRun r(m, "1 1 2 2\n");
+    r.hqdata(m, partrack::kCbfBuild, good);
+  }
+  const std::string bytes = testsupport::read_file(good);
+  uint32_t seed = 777;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (int variant = 0; variant < 200; ++variant) {
+    std::string b = bytes;
+    const size_t at = next() % b.size();
+    if (next() % 2 == 0) {
+      b.resize(at);
+    } else {
+      const int32_t v = static_cast<int32_t>(next() % 3 == 0 ? 0x7fffffff : next() % 64) - (next() % 2 ? 32 : 0);
+      std::memcpy(&b[at - at % 4], &v, std::min<size_t>(4, b.size() - (at - at % 4)));
+    }
+    testsupport::write_file(dir / "bad.cbf", b);
+    FlowRun r(m, "");
+    try {
+      r.hqdata(m, partrack::kCbfReuse, dir / "bad.cbf");
+      for (int32_t n = 1; n <= 3; ++n) {
+        CbfStep step;
+        r.readhq(m, n, step);
+      }
+    } catch (const common::RunStopped& e) {
+      EXPECT_NE(e.exit_code, 0);
+    }
   }
 }
 

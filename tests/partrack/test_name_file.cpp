@@ -18,15 +18,16 @@ testsupport::RunResult batch(const TempDir& d, const std::string& name_file_text
 
 TEST(NameFile, WithoutListTheListingIsSummaryAndTheFirstLineIsAnEntry) {
   TempDir d;
-  write_file(d / "a.dis", "x");
-  write_file(d / "a.dat", "x");
+  write_file(d / "a.dis", kDisText);
+  write_file(d / "a.dat", kMainText);
   auto r = batch(d, "dis 10 a.dis\nlocations 0 start.dat\nTIME-SERIES 70 ts.out\nMain 40 a.dat\n");
   EXPECT_EQ(r.exit_code, 0) << r.out;
-  EXPECT_EQ(read_lines(d / "summary.pth"),
-            (std::vector<std::string>{banner_field(), "", " FILE UNIT NUMBER  10 HAS BEEN CONNECTED TO <a.dis>",
-                                      " FILE UNIT NUMBER   0 WILL BE CONNECTED TO <start.dat>",
-                                      " FILE UNIT NUMBER  70 WILL BE CONNECTED TO <ts.out>",
-                                      " FILE UNIT NUMBER  40 HAS BEEN CONNECTED TO <a.dat>", ""}));
+  std::vector<std::string> expected{banner_field(), "", " FILE UNIT NUMBER  10 HAS BEEN CONNECTED TO <a.dis>",
+                                    " FILE UNIT NUMBER   0 WILL BE CONNECTED TO <start.dat>",
+                                    " FILE UNIT NUMBER  70 WILL BE CONNECTED TO <ts.out>",
+                                    " FILE UNIT NUMBER  40 HAS BEEN CONNECTED TO <a.dat>", ""};
+  for (const std::string& l : sizing_listing(10)) expected.push_back(l);
+  EXPECT_EQ(read_lines(d / "summary.pth"), expected);
 }
 
 TEST(NameFile, ReservedUnitGivesTheMessageBlockAndStops) {
@@ -81,30 +82,32 @@ TEST(NameFile, MissingFileInBatchIsReportedInTheListingAndStops) {
   TempDir d;
   auto r = batch(d, "LIST 97 out.lst\nHEAD(BINARY) 30 gone.hds\n");
   EXPECT_NE(r.exit_code, 0);
-  EXPECT_EQ(read_lines(d / "out.lst"), (std::vector<std::string>{banner_field(), "", " FILE DOES NOT EXIST:", " gone.hds"}));
+  EXPECT_EQ(read_lines(d / "out.lst"), (std::vector<std::string>{banner_field(), "", "FILE DOES NOT EXIST:", " gone.hds"}));
   // The name file itself missing: no listing file exists yet, so the console says it.
   TempDir e;
   write_file(e / "run.rsp", batch_rsp("absent.nam"));
   r = run(e, {"run.rsp"});
   EXPECT_NE(r.exit_code, 0);
-  EXPECT_EQ(r.out, " " + kBanner + "\n FILE DOES NOT EXIST:\n absent.nam\n");
+  EXPECT_EQ(r.out, " " + kBanner + "\nFILE DOES NOT EXIST:\n absent.nam\n");
 }
 
 TEST(NameFile, TypedRunAsksAgainForAMissingFile) {
   TempDir d;
   write_file(d / "b.cbc", "x");
-  write_file(d / "a.dis", "x");
-  write_file(d / "n.nam", "LIST 97 out.lst\nBUDGET 20 a.cbc\nDIS 10 a.dis\nMAIN 11 a.dis\n");
+  write_file(d / "a.dis", kDisText);
+  write_file(d / "a.dat", kMainText);
+  write_file(d / "n.nam", "LIST 97 out.lst\nBUDGET 20 a.cbc\nDIS 10 a.dis\nMAIN 11 a.dat\n");
   auto r = run(d, {"i"}, "n.nam\nb.cbc\n");
   EXPECT_EQ(r.exit_code, 0) << r.out;
-  EXPECT_EQ(read_lines(d / "out.lst"),
-            (std::vector<std::string>{banner_field(), "", " FILE UNIT NUMBER -20 HAS BEEN CONNECTED TO <b.cbc>",
-                                      " FILE UNIT NUMBER  10 HAS BEEN CONNECTED TO <a.dis>",
-                                      " FILE UNIT NUMBER  11 HAS BEEN CONNECTED TO <a.dis>", ""}));
+  std::vector<std::string> expected{banner_field(), "", " FILE UNIT NUMBER -20 HAS BEEN CONNECTED TO <b.cbc>",
+                                    " FILE UNIT NUMBER  10 HAS BEEN CONNECTED TO <a.dis>",
+                                    " FILE UNIT NUMBER  11 HAS BEEN CONNECTED TO <a.dat>", ""};
+  for (const std::string& l : sizing_listing(10)) expected.push_back(l);
+  EXPECT_EQ(read_lines(d / "out.lst"), expected);
   // An empty answer ends the run.
   r = run(d, {"i"}, "n.nam\n\n");
   EXPECT_NE(r.exit_code, 0);
-  EXPECT_NE(r.out.find(" THE FOLLOWING FILE DOES NOT EXIST:\n a.cbc\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nTHE FOLLOWING FILE DOES NOT EXIST:\n a.cbc\nENTER THE NAME OF AN EXISTING FILE (<CR>=QUIT): \n"), std::string::npos) << r.out;
 }
 
 // Such a name file connects nothing; the run then stops because it has no grid to size.

@@ -33,9 +33,10 @@ TEST(Startup, TypedRunIsRecordedAndReplaysToTheSameListing) {
                 " TO READ INPUT FROM AN EXISTING RESPONSE FILE, ENTER FILE NAME:\n"
                 " ( <CR> = ENTER DATA INTERACTIVELY )\n"
                 " ENTER THE NAME FILE:\n"
-                " THE FOLLOWING FILE DOES NOT EXIST:\n"
+                "THE FOLLOWING FILE DOES NOT EXIST:\n"
                 " missing.nam\n"
-                " ENTER THE NAME OF AN EXISTING FILE (<CR>=QUIT): \n");
+                "ENTER THE NAME OF AN EXISTING FILE (<CR>=QUIT): \n" +
+                kParticlesLine);
   // The name finally opened is recorded, not the one typed first.
   EXPECT_EQ(read_file(d / "vtrak.rsp"), "@[" + kBanner +
                                             "]\n"
@@ -57,7 +58,7 @@ TEST(Startup, RecordingWithHelpFilesNamesTheHelpLabel) {
   write_search_path(d);
   auto r = run(d, {"i"}, "model.nam\n");
   EXPECT_EQ(r.exit_code, 0) << r.out;
-  EXPECT_EQ(r.out, " " + kBanner + "\n ENTER THE NAME FILE:\n  [ ? = Help ]\n");
+  EXPECT_EQ(r.out, " " + kBanner + "\n ENTER THE NAME FILE:\n  [ ? = Help ]\n" + kParticlesLine);
   EXPECT_EQ(read_file(d / "vtrak.rsp"),
             "@[" + kBanner + "]\n* ENTER THE NAME FILE:\n@RESPONSE: HELP LABEL = 4.2.1\nmodel.nam\n");
 }
@@ -106,7 +107,7 @@ TEST(Startup, CommandLineAndDefaultResponseFileChooseTheAnswerSource) {
       expect +=
           " TO READ INPUT FROM AN EXISTING RESPONSE FILE, ENTER FILE NAME:\n"
           " ( <CR> = ENTER DATA INTERACTIVELY )\n";
-    if (c.records) expect += " ENTER THE NAME FILE:\n";
+    if (c.records) expect += " ENTER THE NAME FILE:\n" + kParticlesLine;  // interactive runs only
     EXPECT_EQ(r.out, expect);
     EXPECT_EQ(read_lines(d / "out.lst"), model_listing());
     if (c.records) {
@@ -194,7 +195,8 @@ TEST(Startup, WithoutHelpFilesHelpSaysSo) {
                        " ( <CR> = ENTER DATA INTERACTIVELY )\n"
                        " No help available.\n"
                        " No help available.\n"
-                       " ENTER THE NAME FILE:\n");
+                       " ENTER THE NAME FILE:\n" +
+                       kParticlesLine);
 }
 
 }  // namespace

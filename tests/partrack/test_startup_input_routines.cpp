@@ -74,8 +74,8 @@ TEST(Opnfil, BatchRunsStopWithTheMessageInTheListing) {
     const char* listed;
   };
   const Case cases[] = {
-      {partrack::kOpenOld, "gone.txt", " FILE DOES NOT EXIST:\n"},
-      {partrack::kOpenNew, "there.txt", " FILE ALREADY EXISTS:\n"},
+      {partrack::kOpenOld, "gone.txt", "FILE DOES NOT EXIST:\n"},
+      {partrack::kOpenNew, "there.txt", "FILE ALREADY EXISTS:\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -93,7 +93,7 @@ TEST(Opnfil, BatchRunsStopWithTheMessageInTheListing) {
   std::string name = r.path("gone.txt");
   int32_t unit = 10;
   EXPECT_THROW(opnfil(r.io, unit, name, partrack::kOpenOld, 97, 1), common::RunStopped);
-  EXPECT_EQ(r.con.out(), " FILE DOES NOT EXIST:\n " + name + "\n");
+  EXPECT_EQ(r.con.out(), "FILE DOES NOT EXIST:\n " + name + "\n");
 }
 
 TEST(Opnfil, InteractiveRunsAskForAnotherName) {
@@ -105,10 +105,10 @@ TEST(Opnfil, InteractiveRunsAskForAnotherName) {
     int32_t unit = 10;
     opnfil(r.io, unit, name, partrack::kOpenOld, 97, 0);
     EXPECT_EQ(name, r.path("b.txt"));
-    EXPECT_EQ(r.con.out(), " THE FOLLOWING FILE DOES NOT EXIST:\n " + r.path("a.txt") +
-                               "\n ENTER THE NAME OF AN EXISTING FILE (<CR>=QUIT): \n"
-                               " THE FOLLOWING FILE DOES NOT EXIST:\n " + r.path("c.txt") +
-                               "\n ENTER THE NAME OF AN EXISTING FILE (<CR>=QUIT): \n");
+    EXPECT_EQ(r.con.out(), "THE FOLLOWING FILE DOES NOT EXIST:\n " + r.path("a.txt") +
+                               "\nENTER THE NAME OF AN EXISTING FILE (<CR>=QUIT): \n"
+                               "THE FOLLOWING FILE DOES NOT EXIST:\n " + r.path("c.txt") +
+                               "\nENTER THE NAME OF AN EXISTING FILE (<CR>=QUIT): \n");
   }
   {
     Rig r;
@@ -118,8 +118,8 @@ TEST(Opnfil, InteractiveRunsAskForAnotherName) {
     int32_t unit = 10;
     opnfil(r.io, unit, name, partrack::kOpenNew, 97, 0);
     EXPECT_EQ(name, r.path("n.txt"));
-    EXPECT_EQ(r.con.out(), " THE FOLLOWING FILE ALREADY EXISTS:\n " + r.path("b.txt") +
-                               "\n ENTER THE NAME OF A NEW FILE (<CR>=QUIT):\n");
+    EXPECT_EQ(r.con.out(), "THE FOLLOWING FILE ALREADY EXISTS:\n " + r.path("b.txt") +
+                               "\nENTER THE NAME OF A NEW FILE (<CR>=QUIT):\n");
   }
   for (const char* keyboard : {"\n", "   \n", ""}) {
     Rig r(keyboard);
@@ -135,13 +135,13 @@ TEST(Opnfil, AFileThatCannotBeOpenedStops) {
   std::string name = r.path("folder");
   int32_t unit = 12;
   EXPECT_THROW(opnfil(r.io, unit, name, partrack::kOpenOld, 97, 0), common::RunStopped);
-  EXPECT_EQ(r.con.out(), " ERROR OPENING FILE TO UNIT  12\n " + name + "\n");
+  EXPECT_EQ(r.con.out(), " ERROR OPENING FILE TO UNIT  12\n");
   Rig b;
   b.listing();
   std::filesystem::create_directory(b.dir / "folder");
   name = b.path("folder");
   EXPECT_THROW(opnfil(b.io, unit, name, partrack::kOpenOld, 97, 1), common::RunStopped);
-  EXPECT_EQ(b.listed(), " ERROR OPENING FILE TO UNIT  12\n " + name + "\n");
+  EXPECT_EQ(b.listed(), " ERROR OPENING FILE TO UNIT  12\n");
   EXPECT_EQ(b.con.out(), "");
 }
 
