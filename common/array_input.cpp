@@ -55,8 +55,9 @@ std::string_view word(const std::string& rec, int istart, int istop) {
   stop(kExitError);
 }
 
-void check_unit_open(Io& io, int32_t iout, int32_t unit, std::string_view name) {
-  if (io.units.find(unit)) return;
+// `unit` is 64 bits wide so that the magnitude of any negative (binary) location fits.
+void check_unit_open(Io& io, int32_t iout, int64_t unit, std::string_view name) {
+  if (unit <= std::numeric_limits<int32_t>::max() && io.units.find(static_cast<int32_t>(unit))) return;
   std::string msg = " UNIT";
   fortran::put_i(msg, unit, 4);
   msg += " NAMED BY THE ARRAY CONTROL RECORD FOR ";
@@ -216,7 +217,7 @@ void read_array_control(const ArrayInputRules& rules, Io& io, ArrayControl& ctl,
     msg += " (INTERNAL) OR FROM AN OPEN/CLOSE FILE";
     fail(io, iout, {msg});
   }
-  check_unit_open(io, iout, ctl.locat < 0 ? -ctl.locat : ctl.locat, name);
+  check_unit_open(io, iout, ctl.locat < 0 ? -static_cast<int64_t>(ctl.locat) : ctl.locat, name);
   if (ctl.locat > 0 && !ctl.free) {
     try {
       ctl.format = std::make_unique<fortran::Format>(fmt);
@@ -269,6 +270,18 @@ void write_reading_lines(const ArrayInputRules& rules, Io& io, int32_t iout, con
   msg += rules.full_width_echo ? std::string_view(ctl.fmtin) : rtrim(ctl.fmtin);
   for (int b = 0; b < 3; ++b) listing_line(io, iout, "");
   listing_line(io, iout, rules.full_width_echo ? std::string_view(title) : rtrim(title));
+  listing_line(io, iout, msg);
+}
+
+void write_binary_reading_lines(Io& io, int32_t iout, const ArrayControl& ctl, std::string_view name,
+                                std::string_view suffix, int indent) {
+  std::string title(static_cast<size_t>(indent), ' ');
+  title += array_name24(name);
+  title += suffix;
+  std::string msg = " READING BINARY ON UNIT";
+  fortran::put_i(msg, -static_cast<int64_t>(ctl.locat), 4);
+  for (int b = 0; b < 3; ++b) listing_line(io, iout, "");
+  listing_line(io, iout, rtrim(title));
   listing_line(io, iout, msg);
 }
 

@@ -89,6 +89,10 @@ void read_text_values(Io& io, int32_t iout, const ArrayControl& ctl, std::span<i
 // A binary array from unit `unit`: the 44-byte header (time step, stress period, time in period,
 // total time, 16-character text, ncol, nrow, layer), whose fields are not used, then the values
 // in storage order. A file that ends early stops the run with a message naming the array.
+// The listing lines before binary values: three blank lines, the name after `indent` blanks with
+// `suffix` (trailing blanks removed), then " READING BINARY ON UNIT" and the unit (I4).
+void write_binary_reading_lines(Io& io, int32_t iout, const ArrayControl& ctl, std::string_view name,
+                                std::string_view suffix, int indent);
 void read_binary_values(Io& io, int32_t iout, int32_t unit, std::span<float> values, std::string_view name);
 void read_binary_values(Io& io, int32_t iout, int32_t unit, std::span<int32_t> values, std::string_view name);
 

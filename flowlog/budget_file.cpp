@@ -156,6 +156,19 @@ void read_column(const Pass& p, std::vector<float>& chunk, std::vector<float>& c
   }
 }
 
+// NLAY·NROW·NCOL in decimal digits: the dimensions of a damaged layout 1 header may give a product
+// beyond 64 bits (it is below 2^94), which the too-small message must still state exactly.
+std::string cell_count(int64_t nlay, int32_t nrow, int32_t ncol) {
+  const uint64_t a = static_cast<uint64_t>(nlay) * static_cast<uint64_t>(nrow);  // below 2^62
+  const uint64_t b = static_cast<uint64_t>(ncol);
+  constexpr uint64_t kBase = 1000000000;
+  const uint64_t low = (a % kBase) * b;                 // below 2^61
+  const uint64_t high = (a / kBase) * b + low / kBase;  // below 2^64
+  if (high == 0) return std::to_string(low);
+  std::string digits = std::to_string(low % kBase);
+  return std::to_string(high) + std::string(9 - digits.size(), '0') + digits;
+}
+
 }  // namespace
 
 BudgetHeader decode_header(const unsigned char* b, int layout) {
@@ -213,8 +226,12 @@ void read_first_header(common::Io& io, FlowlogRun& run) {
     fail(io, " THE FIRST HEADER OF BUDGET FILE " + f.name() + " ON UNIT " + std::to_string(kBudgetUnit) +
                  " GIVES NROW = " + std::to_string(h.NROW) + " AND NCOL = " + std::to_string(h.NCOL) +
                  "; NEITHER MAY BE NEGATIVE");
-  int64_t cells = nlay * h.NROW * h.NCOL;
-  if (cells > kNODDIM) {
+  // Records of no layers hold no layer 1 to take the flow log from.
+  if (nlay == 0)
+    fail(io, " THE FIRST HEADER OF BUDGET FILE " + f.name() + " ON UNIT " + std::to_string(kBudgetUnit) +
+                 " GIVES NLAY = 0; ITS RECORDS HOLD NO LAYER 1 FOR THE FLOW LOG");
+  const std::string cells = cell_count(nlay, h.NROW, h.NCOL);
+  if (cells.size() > 7 || std::stoll(cells) > kNODDIM) {
     line.clear();
     fortran::put_free(line, std::string_view("PROGRAM ARRAYS ARE DIMENSIONED TOO SMALL"));
     io.con.line(line);
@@ -224,7 +241,8 @@ void read_first_header(common::Io& io, FlowlogRun& run) {
     io.con.line(line);
     line.clear();
     fortran::put_free(line, std::string_view("CHANGE NODDIM TO BE"));
-    fortran::put_free(line, cells);
+    line += ' ';
+    line += cells;
     line += " OR GREATER";
     io.con.line(line);
     common::stop(common::kExitError);

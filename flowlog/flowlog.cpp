@@ -2,6 +2,8 @@
 // the simulated flows. Every early end unwinds to here through common::stop.
 #include "flowlog/flowlog.h"
 
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "common/io.h"
@@ -101,6 +103,15 @@ int flowlog_main(common::Console& con) {
   } catch (const common::RunStopped& s) {
     units.close_all();
     return s.exit_code;
+  } catch (const std::bad_alloc&) {
+    // Sizes are checked before anything is allocated; this is the last line of defence.
+    con.line(" NOT ENOUGH MEMORY. STOP.");
+    units.close_all();
+    return common::kExitError;
+  } catch (const std::exception& e) {
+    con.line(std::string(" INTERNAL ERROR: ") + e.what() + ". STOP.");
+    units.close_all();
+    return common::kExitError;
   }
   units.close_all();
   return common::kExitNormal;

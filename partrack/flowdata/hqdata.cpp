@@ -137,9 +137,10 @@ void hqdata(Session& s, FlowData& d, const GridModel& g, const TimeStepTable& t,
   for (int32_t kper = 1; kper <= nper && n < s2; ++kper) {
     const size_t p = static_cast<size_t>(kper - 1);
     const int32_t nstp = t.STEADY != 0 ? 1 : t.NSTEP[p];
+    PeriodSteps steps(t.PERIODLEN[p], t.NSTEP[p], t.TSMULT[p]);
     for (int32_t kstp = 1; kstp <= nstp && n < s2; ++kstp) {
       ++n;
-      const float delt = stpsiz(t.PERIODLEN[p], kstp, t.NSTEP[p], t.TSMULT[p]);
+      const float delt = steps.length(kstp);
       elapsed += delt;
       if (n < s1) continue;  // the readers pass over earlier steps when a later one is asked for
       read_step(s, d, g, f, kper, kstp, t.STEADY != 0 ? 1 : t.ISSFLG[p]);

@@ -41,15 +41,7 @@ void u2drel(common::Io& io, std::span<float> a, std::string_view aname, int32_t 
                                                        static_cast<size_t>(ncol)),
                                aname);
   } else {
-    std::string title(ilay <= 0 ? 1 : 11, ' ');
-    title += common::array_name24(aname);
-    title += suffix;
-    while (!title.empty() && title.back() == ' ') title.pop_back();
-    std::string msg = " READING BINARY ON UNIT";
-    fortran::put_i(msg, -ctl.locat, 4);
-    for (int b = 0; b < 3; ++b) common::listing_line(io, iout, "");
-    common::listing_line(io, iout, title);
-    common::listing_line(io, iout, msg);
+    common::write_binary_reading_lines(io, iout, ctl, aname, suffix, ilay <= 0 ? 1 : 11);
     common::read_binary_values(io, iout, -ctl.locat, a, aname);
   }
   common::close_array_file(rules, io, ctl);

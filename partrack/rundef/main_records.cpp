@@ -129,8 +129,9 @@ void read_tstart(Session& s, int32_t in, TimeStepTable& t) {
   float time = t.TSTART;
   for (int32_t p = 1; p <= t.NPER; ++p) {
     const size_t q = static_cast<size_t>(p - 1);
-    for (int32_t step = 1; step <= t.NSTEP[q]; ++step) {
-      const float delt = stpsiz(t.PERIODLEN[q], step, t.NSTEP[q], t.TSMULT[q]);
+    PeriodSteps steps(t.PERIODLEN[q], t.NSTEP[q], t.TSMULT[q]);
+    for (int64_t step = 1; step <= t.NSTEP[q]; ++step) {  // 64 bits: NSTEP may be INT32_MAX
+      const float delt = steps.length(step);
       time += delt;
       msg = " PERIOD";
       fortran::put_i(msg, p, 4);

@@ -36,6 +36,15 @@ int32_t periods(int32_t NPER, size_t a, size_t b, size_t c) {
 
 }  // namespace
 
+float PeriodSteps::length(int64_t s) {
+  if (s == 1) {
+    delt_ = stpsiz(perlen_, 1, nstp_, tsmult_);
+  } else if (tsmult_ != 1.0f) {
+    delt_ *= tsmult_;
+  }
+  return delt_;
+}
+
 int32_t getstp(common::Io& io, int32_t KPER, int32_t KSTP, std::span<const int32_t> NSTEP, int32_t NPER, int32_t iout) {
   const int32_t nper = NPER < 0 ? 0 : NPER;
   if (static_cast<size_t>(nper) > NSTEP.size()) throw std::logic_error("getstp: NSTEP shorter than NPER");
@@ -80,12 +89,13 @@ void getps(std::span<const float> PERIODLEN, std::span<const int32_t> NSTEP, std
   float tc = TSTART;
   for (int32_t n = 1; n <= nper; ++n) {
     const size_t p = static_cast<size_t>(n - 1);
-    for (int32_t s = 1; s <= NSTEP[p]; ++s) {
-      const float delt = stpsiz(PERIODLEN[p], s, NSTEP[p], TSMULT[p]);
+    PeriodSteps steps(PERIODLEN[p], NSTEP[p], TSMULT[p]);
+    for (int64_t s = 1; s <= NSTEP[p]; ++s) {
+      const float delt = steps.length(s);
       const float tend = tc + delt;
       if (time <= tend) {
         KPER = n;
-        KSTP = s;
+        KSTP = static_cast<int32_t>(s);
         // A step of no length (a steady-state period of length 0) holds only its end.
         float f = delt > 0.0f ? (time - tc) / delt : 1.0f;
         if (f < 0.0f) f = 0.0f;
@@ -113,9 +123,10 @@ void getabt(std::span<const float> PERIODLEN, std::span<const int32_t> NSTEP, st
   for (int32_t n = 1; n <= KPER; ++n) {
     const size_t p = static_cast<size_t>(n - 1);
     const int32_t last = n == KPER ? KSTP : NSTEP[p];
-    for (int32_t s = 1; s <= last; ++s) {
+    PeriodSteps steps(PERIODLEN[p], NSTEP[p], TSMULT[p]);
+    for (int64_t s = 1; s <= last; ++s) {
       start = t;
-      end = t + stpsiz(PERIODLEN[p], s, NSTEP[p], TSMULT[p]);
+      end = t + steps.length(s);
       t = end;
     }
   }

@@ -21,6 +21,23 @@ int32_t getstp(common::Io& io, int32_t KPER, int32_t KSTP, const TimeStepTable& 
 // Length of step KSTP of a period of length PERLEN with NSTP steps growing by TSMULT.
 float stpsiz(float PERLEN, int32_t KSTP, int32_t NSTP, float TSMULT);
 
+// The steps of one period in order, with the lengths stpsiz gives them: the first step's length,
+// then each step's length the one before times TSMULT. These are the very products stpsiz forms,
+// one multiplication a step instead of KSTP-1 for step KSTP, so walking every step of a period
+// costs time in proportion to its number of steps.
+class PeriodSteps {
+ public:
+  PeriodSteps(float perlen, int32_t nstp, float tsmult) : perlen_(perlen), nstp_(nstp), tsmult_(tsmult) {}
+  // Length of step s; s runs 1, 2, 3 ... without gaps.
+  float length(int64_t s);
+
+ private:
+  float perlen_;
+  int32_t nstp_;
+  float tsmult_;
+  float delt_ = 0.0f;
+};
+
 // Error codes of getps and getabt.
 inline constexpr int32_t kTimeOk = 0, kTimeBefore = 1, kTimeAfter = 2;
 

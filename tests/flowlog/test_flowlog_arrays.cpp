@@ -42,6 +42,28 @@ TEST(FlowlogArrays, EchoStaysInTheSimulatedFlowFileWhenAConversionFails) {
             " " + record + " \n");
 }
 
+// The constant line (1P,G14.6, here in its exponent form) and the lines of an "OPEN/CLOSE" file
+// (unit 99, the 200-character name) stay in the simulated-flow file when that file ends early.
+TEST(FlowlogArrays, ConstantLineAndOpenCloseLinesOfTheEcho) {
+  TempDir d;
+  write_file(d / "row spacing.txt", "1.0 2.0 3.0\n");
+  RunResult r = run_with_dis(d, "1 4 3\nx\nCONSTANT 1.0E10\nOPEN/CLOSE 'row spacing.txt' 1.0 (FREE) 0\n");
+  EXPECT_NE(r.exit_code, 0);
+  std::string name = "row spacing.txt";
+  name.resize(200, ' ');
+  EXPECT_EQ(read_file(d / "sim.txt"),
+            "\n"
+            " dis.txt                  =  1.000000E+10\n"
+            "\n"
+            " OPENING FILE ON UNIT   99:\n"
+            " " + name + "\n"
+            "\n\n\n"
+            "           dis.txt                 \n"
+            " READING ON UNIT   99 WITH FORMAT: (FREE)              \n"
+            " ERROR READING dis.txt ON UNIT  99: END OF FILE\n"
+            " FILE: row spacing.txt\n");
+}
+
 TEST(FlowlogArrays, ThirtyDigitConstantAndOpenCloseFileWithABlankInItsName) {
   TempDir d;
   main_budget(0).save(d / "budget.cbc");

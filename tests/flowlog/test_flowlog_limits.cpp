@@ -68,6 +68,31 @@ TEST(FlowlogLimits, EachFailureStopsWithItsMessage) {
          w.save(d / "budget.cbc");
        },
        answers_without_measured(1, 0), " COLUMN FOR THE FLOW LOG 1 IS OUTSIDE THE COLUMNS 1 TO 0 OF BUDGET FILE budget.cbc"},
+      {"first header with NLAY = 0: the records hold no layer 1",
+       [](const TempDir& d) {
+         testsupport::ByteWriter w;
+         for (int k = 0; k < 2; ++k) w.i32(1).i32(1).text("FLOW RIGHT FACE ", 16).i32(3).i32(4).i32(0);
+         w.save(d / "budget.cbc");
+       },
+       answers_without_measured(2, 0),
+       " THE FIRST HEADER OF BUDGET FILE budget.cbc ON UNIT 12 GIVES NLAY = 0; ITS RECORDS HOLD NO LAYER 1 FOR "
+       "THE FLOW LOG"},
+      {"layout 1 header with NLAY = 0 and two thousand million rows",
+       [](const TempDir& d) {
+         testsupport::ByteWriter w;
+         w.i32(1).i32(1).f32(1.0f).f32(1.0f).text("FLOW RIGHT FACE ", 16).i32(5).i32(2147483647).i32(0);
+         w.save(d / "budget.cbc");
+       },
+       answers_without_measured(2, 0),
+       " THE FIRST HEADER OF BUDGET FILE budget.cbc ON UNIT 12 GIVES NLAY = 0; ITS RECORDS HOLD NO LAYER 1 FOR "
+       "THE FLOW LOG"},
+      {"layout 1 dimensions whose product passes 64 bits",
+       [](const TempDir& d) {
+         testsupport::ByteWriter w;
+         w.i32(1).i32(1).f32(1.0f).f32(1.0f).text("FLOW RIGHT FACE ", 16).i32(8).i32(1 << 30).i32(INT32_MIN);
+         w.save(d / "budget.cbc");
+       },
+       answers_without_measured(2, 0), " CHANGE NODDIM TO BE 18446744073709551616 OR GREATER"},
       {"column 0", [](const TempDir&) {}, answers_without_measured(0, 0),
        " COLUMN FOR THE FLOW LOG 0 IS OUTSIDE THE COLUMNS 1 TO 3 OF BUDGET FILE budget.cbc"},
       {"column beyond NCOL", [](const TempDir&) {}, answers_without_measured(4, 0),

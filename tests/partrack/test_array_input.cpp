@@ -241,6 +241,9 @@ TEST(ArrayInput, BadControlRecordsAndDamagedDataStopTheRun) {
       {"binary array shorter than its header says", "EXTERNAL 33 1.0 (BINARY) 0\n",
        {"ERROR READING TEST ARRAY ON UNIT  33: END OF FILE", "short.bin"}},
       {"unit not open", "EXTERNAL 55 1.0 (FREE) 0\n", {"UNIT  55 NAMED BY THE ARRAY CONTROL RECORD FOR TEST ARRAY IS NOT OPEN"}},
+      // A binary unit whose magnitude is no 4-byte integer.
+      {"unit -2147483648", "EXTERNAL -2147483648 1.0 (FREE) 0\n",
+       {"UNIT**** NAMED BY THE ARRAY CONTROL RECORD FOR TEST ARRAY IS NOT OPEN"}},
       {"missing OPEN/CLOSE file", "OPEN/CLOSE 'no such file.txt' 1.0 (FREE) 0\n",
        {"ERROR OPENING FILE ON UNIT  91 FOR TEST ARRAY", "no such file.txt"}},
       {"invalid format", "INTERNAL 1.0 (10Q8.2) 0\n", {"INVALID FORMAT (10Q8.2) IN ARRAY CONTROL RECORD FOR TEST ARRAY"}},

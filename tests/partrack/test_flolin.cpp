@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "partrack/tracking/dtcalc.h"
+#include "partrack/tracking/output_form.h"
 #include "tests/partrack/tracking_fixture.h"
 
 namespace {
@@ -167,6 +168,38 @@ TEST(Flolin, ZeroThicknessCellIsTrackedWithThickness001) {
   EXPECT_NEAR(fx.rec.pts[1].Z, 0.005f, 1e-6f);  // half-way up the 0.01 taken as thickness
 }
 
+TEST(Flolin, SaturatedThicknessSetsTheVelocityAndTheElevation) {
+  // Two cells 10 long in a layer from 2 to 0, a flow of 1 through every x face: the velocity is
+  // 1 / DZ with DZ the saturated thickness of each cell. ZL 0.5 is kept across the face, so the
+  // exit point at the boundary lies half-way up the second cell's saturated thickness.
+  struct Case {
+    int32_t laycon;
+    float head1, head2, t, z_end;
+  };
+  const Case kCases[] = {
+      {0, 1.0f, 0.5f, 40.0f, 1.0f},   // the top, whatever the head
+      {1, 1.0f, 0.5f, 15.0f, 0.25f},  // the head
+      {1, 3.0f, 3.0f, 60.0f, 1.5f},   // the head, even above the top
+      {2, 3.0f, 1.0f, 30.0f, 0.5f},   // the lesser of head and top
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.laycon << " " << c.head1 << " " << c.head2);
+    Shape s = row_of(2, 10.0f);
+    s.layer_dz = {2.0f};
+    Fixture fx(s);
+    fx.g.LAYCON[0] = c.laycon;
+    fx.head(1, 1, 1) = c.head1;
+    fx.head(2, 1, 1) = c.head2;
+    fx.uniform_x(1.0f);
+    TrackedParticle p = fx.particle(1, 1, 1, 0.0f, 0.5f, 0.5f);
+    ASSERT_EQ(fx.track(p, kBig), kTerminated);
+    EXPECT_EQ(p.J, 2);
+    EXPECT_NEAR(p.T, c.t, 1e-5f * c.t);
+    EXPECT_FLOAT_EQ(p.ZL, 0.5f);
+    EXPECT_FLOAT_EQ(p.Z, c.z_end);
+  }
+}
+
 TEST(Flolin, StopsOnTheExitFaceOfTheCellItLeaves) {
   struct Case {
     const char* what;
@@ -185,6 +218,14 @@ TEST(Flolin, StopsOnTheExitFaceOfTheCellItLeaves) {
          f.qy(1, 2, 1) = 1.0f;
        },
        1, 1, 1, 0.5f, 1.0f, 0.5f},
+      {"out of the grid through column 1", [](Fixture& f) { f.uniform_x(-1.0f); }, 1, 1, 1, 0.0f, 0.5f, 0.5f},
+      {"out of the grid through row NROW",
+       [](Fixture& f) {
+         f.uniform_x(0.0f);
+         f.qy(1, 1, 1) = -1.0f;
+         f.qy(1, 2, 1) = -1.0f;
+       },
+       1, 1, 1, 0.5f, 0.0f, 0.5f},
       {"out of the top of the grid",
        [](Fixture& f) {
          f.uniform_x(0.0f);
@@ -363,17 +404,34 @@ TEST(Flolin, StopsInsideABedAtTmaxAndResumesFromThere) {
 }
 
 TEST(Flolin, BedEndings) {
-  {
-    SCOPED_TRACE("leaves the bed into an inactive cell");
+  for (const bool dry : {false, true}) {
+    SCOPED_TRACE(dry ? "leaves the bed into a dry cell" : "leaves the bed into an inactive cell");
     Fixture fx(bed_column());
     vertical_flow(fx, -1.0f);
-    fx.ibound(1, 1, 2) = 0;
+    if (dry)
+      fx.head(1, 1, 2) = fx.g.HDRY;
+    else
+      fx.ibound(1, 1, 2) = 0;
     TrackedParticle p = fx.particle(1, 1, 1, 0.5f, 0.5f, 0.5f);
     ASSERT_EQ(fx.track(p, kBig), kTerminated);
     EXPECT_EQ(p.K, 1);
     EXPECT_FLOAT_EQ(p.ZL, -1.0f);
     EXPECT_FLOAT_EQ(p.Z, 2.0f);
     EXPECT_NEAR(p.T, 0.75f, 1e-6f);
+  }
+  {
+    SCOPED_TRACE("transient flow, below a layer without a bed: tracked in the cell");
+    Shape s = row_of(2);
+    s.layer_dz = {1.0f, 1.0f};
+    Fixture fx(s);
+    fx.ctx.STEADY = 0;
+    fx.uniform_x(1.0f);
+    TrackedParticle p = fx.particle(1, 1, 1, 0.5f, 0.5f, -0.5f);
+    ASSERT_EQ(fx.track(p, kBig), kTerminated);  // out of the grid through face 2 of column 2
+    EXPECT_EQ(p.J, 2);
+    EXPECT_EQ(p.K, 1);
+    EXPECT_NEAR(p.T, 1.5f, 1e-6f);
+    EXPECT_FLOAT_EQ(p.ZL, 0.0f);  // the exit point below the cell bottom is taken up to ZL 0
   }
   {
     SCOPED_TRACE("no velocity in the bed");
@@ -566,6 +624,23 @@ TEST(Flolin, WeakSinkWhenTrackingBackward) {
   }
 }
 
+TEST(Flolin, WeakSinkStopsAForwardParticleInItsReleaseCell) {
+  // Only backward tracking spares the release cell: forward, a particle released in a weak sink
+  // that stops particles does not move at all.
+  for (int32_t option : {0, 1}) {
+    SCOPED_TRACE(option);
+    Fixture fx(row_of(3));
+    weak_sink_row(fx, 0.995f);
+    fx.opt.weak_sink_option = option;
+    TrackedParticle p = fx.particle(2, 1, 1, 0.5f, 0.5f, 0.5f);
+    EXPECT_EQ(fx.track(p, kBig), kTerminated);
+    EXPECT_EQ(p.J, 2);
+    EXPECT_FLOAT_EQ(p.X, 1.5f);
+    EXPECT_EQ(p.T, 0.0f);
+    EXPECT_EQ(p.start_cell, 2);
+  }
+}
+
 TEST(Flolin, CellMoveLimitReturnsStillMoving) {
   // A closed circulation through four cells never ends; one call makes four moves.
   Shape s;
@@ -645,6 +720,24 @@ TEST(Flolin, MatchesTheAnalyticPathAndBackwardTrackingReturnsToTheStart) {
   EXPECT_NEAR(p.X, start.X, 1e-3f);
   EXPECT_NEAR(p.Y, start.Y, 1e-3f);
   EXPECT_NEAR(p.ZL, start.ZL, 1e-4f);
+}
+
+TEST(Flolin, PathlineFileGetsOneRecordPerPoint) {
+  // Start, the face into column 2, and the time point at 8 (negative time), as full-form records.
+  Fixture fx(row_of(2, 10.0f));
+  fx.uniform_x(1.0f);
+  const std::string path = (fx.dir / "pathline.txt").string();
+  ASSERT_TRUE(fx.units.open(92, path, common::OpenStatus::New, common::Form::Text));
+  partrack::PathlineFile file(fx.units.at(92), partrack::kFormFull, fx.g.NROW, fx.g.NCOL);
+  fx.ctx.pathline = &file;
+  fx.ctx.step = 12;
+  TrackedParticle p = fx.particle(1, 1, 1, 0.5f, 0.5f, 0.5f);
+  ASSERT_EQ(fx.track(p, 8.0f, 2), kStillMoving);
+  fx.units.close(92);
+  EXPECT_EQ(testsupport::read_file(path),
+            "      7  5.00000E+00  5.00000E-01  5.00000E-01  5.00000E-01  0.00000E+00    1    1    1      12\n"
+            "      7  1.00000E+01  5.00000E-01  5.00000E-01  5.00000E-01  5.00000E+00    2    1    1      12\n"
+            "      7  1.30000E+01  5.00000E-01  5.00000E-01  5.00000E-01 -8.00000E+00    2    1    1      12\n");
 }
 
 TEST(Flolin, RecordsNothingOutsidePathlineMode) {

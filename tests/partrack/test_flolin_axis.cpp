@@ -26,6 +26,7 @@ TEST(Dtcalc, StatusAndExitTimeByRule) {
       {"uniform within 1e-4, positive", 2.0f, 2.0001f, 0, 10, 4, 1, 2.0f, 3.0f},
       {"uniform within 1e-4, negative", -2.0f, -2.0001f, 0, 10, 4, 1, -2.0f, 2.0f},
       {"uniform but at 1e-15: no exit", 1.0e-15f, 1.00001e-15f, 0, 10, 4, 1, 1.0e-15f, 1.0e20f},
+      {"exactly 1e-4 apart: still uniform", 9999.0f, 10000.0f, 0, 10, 4, 1, 9999.0f, 6.0f / 9999.0f},
       {"just above 1e-4: logarithmic", 2.0f, 2.0004f, 0, 10, 4, 0, 2.00016f, -1},
       {"converging", 1.0f, -1.0f, 0, 10, 2, 3, 0.6f, 1.0e20f},
       {"converging, zero faces", 0.0f, -1.0f, 0, 10, 2, 3, -0.2f, 1.0e20f},

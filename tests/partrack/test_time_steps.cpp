@@ -127,6 +127,56 @@ TEST(GetpsGetabt, RoundTripOverATableOfTimes) {
   }
 }
 
+// Step ends as the walk forms them: TSTART plus the step lengths of stpsiz, added in order.
+TEST(GetpsGetabt, StepEndsAreTheSumsOfTheStepLengthsInOrder) {
+  const TimeStepTable t = transient_table(25.0f);
+  float end = t.TSTART;
+  for (int32_t n = 1; n <= t.NPER; ++n) {
+    for (int32_t s = 1; s <= t.NSTEP[n - 1]; ++s) {
+      const float start = end;
+      end = end + stpsiz(t.PERIODLEN[n - 1], s, t.NSTEP[n - 1], t.TSMULT[n - 1]);
+      SCOPED_TRACE(testing::Message() << n << ' ' << s);
+      float time = -1.0f;
+      int32_t ierr = -1;
+      getabt(t, 1.0f, time, n, s, ierr);
+      EXPECT_EQ(time, end);
+      getabt(t, 0.0f, time, n, s, ierr);
+      EXPECT_EQ(time, start);
+      float f = end;
+      int32_t kper = 0, kstp = 0;
+      getps(t, f, kper, kstp, ierr);
+      EXPECT_EQ(ierr, kTimeOk);
+      EXPECT_EQ(kper, n);
+      EXPECT_EQ(kstp, s);
+      EXPECT_FLOAT_EQ(f, 1.0f);  // (end - start) / length, rounded
+    }
+  }
+}
+
+// A period of many steps costs one step length a step, not a fresh product of TSMULT for each.
+TEST(GetpsGetabt, PeriodsOfManySteps) {
+  TimeStepTable t;
+  t.NPER = 2;
+  t.PERIODLEN = {1000.0f, 1000.0f};
+  t.NSTEP = {300000, 300000};
+  t.TSMULT = {1.00001f, 0.99999f};
+  t.ISSFLG = {0, 0};
+  float time = 1.0e6f;
+  int32_t kper = 0, kstp = 0, ierr = 0;
+  getps(t, time, kper, kstp, ierr);
+  EXPECT_EQ(ierr, kTimeAfter);
+  time = 1500.0f;
+  getps(t, time, kper, kstp, ierr);
+  ASSERT_EQ(ierr, kTimeOk);
+  EXPECT_EQ(kper, 2);
+  float back = 0.0f;
+  getabt(t, time, back, kper, kstp, ierr);
+  ASSERT_EQ(ierr, kTimeOk);
+  EXPECT_NEAR(back, 1500.0f, 0.01f);
+  getabt(t, 1.0f, back, 2, 300000, ierr);
+  EXPECT_NEAR(back, 2000.0f, 1.0f);  // the steps add up to the periods, less the rounding of 600000 sums
+}
+
 TEST(Getabt, StepStartAndEnd) {
   const TimeStepTable t = transient_table();
   float time = 0.0f;

@@ -100,4 +100,26 @@ TEST(BesselComplex, NonFiniteArgumentsEndWithNaN) {
   }
 }
 
+// |z|^2 = 18.49 belongs to the quadrature and |z|^2 = 196 to the asymptotic expansion: the value
+// there continues the region above, and differs from the region below by the 1e-11 to 1e-10 that
+// separates two methods (far more than one step of x changes either of them).
+TEST(BesselComplex, RegionBoundariesBelongToTheRegionAbove) {
+  struct Case {
+    double x, y;  // |z|^2 is 18.49 or 196 in double
+  };
+  const Case kCases[] = {{4.3, 0.0}, {2.58, 3.44}, {14.0, 0.0}, {8.4, 11.2}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.x << " " << c.y);
+    wellsol::BesselK01Complex at{}, above{}, below{};
+    ASSERT_TRUE(wellsol::bessel_k01_complex(c.x, c.y, at));
+    ASSERT_TRUE(wellsol::bessel_k01_complex(std::nextafter(c.x, 100.0), c.y, above));
+    ASSERT_TRUE(wellsol::bessel_k01_complex(std::nextafter(c.x, 0.0), c.y, below));
+    const double m0 = std::hypot(at.re0, at.im0), m1 = std::hypot(at.re1, at.im1);
+    EXPECT_LT(std::hypot(at.re0 - above.re0, at.im0 - above.im0), 1e-14 * m0);
+    EXPECT_LT(std::hypot(at.re1 - above.re1, at.im1 - above.im1), 1e-14 * m1);
+    EXPECT_GT(std::hypot(at.re0 - below.re0, at.im0 - below.im0) + std::hypot(at.re1 - below.re1, at.im1 - below.im1),
+              1e-11 * m0);
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // Real-argument I0, I1, K0, K1 against 40-digit values (mpmath besseli/besselk, embedded below),
-// across both argument ranges of each function and at the switch points x = 2 and |x| = 3.75.
+// across both argument ranges of each function and at the switch points x = 2 and |x| = 3.75, and
+// the K0/K1 pair against the single functions.
 #include <cmath>
 #include <cstdio>
 
@@ -65,6 +66,11 @@ TEST(BesselReal, AgreesWithReferenceOverBothRanges) {
     EXPECT_LT(e[2], small_k ? 8e-8 : 1.5e-7);
     EXPECT_LT(e[3], small_k ? 8e-8 : 1.7e-7);
     for (int k = 0; k < 4; ++k) worst[k] = std::fmax(worst[k], e[k]);
+    if (r.x > 0.0) {  // the pair used by the unconfined solutions: the same values, bit for bit
+      const wellsol::BesselK01 k = wellsol::bessel_k0_k1(r.x);
+      EXPECT_EQ(k.k0, wellsol::bessel_k0(r.x));
+      EXPECT_EQ(k.k1, wellsol::bessel_k1(r.x));
+    }
   }
   std::printf("max rel err: I0 %.2e  I1 %.2e  K0 %.2e  K1 %.2e\n", worst[0], worst[1], worst[2], worst[3]);
 }
@@ -76,6 +82,59 @@ TEST(BesselReal, ISymmetry) {
   }
   EXPECT_EQ(wellsol::bessel_i0(0.0), 1.0);
   EXPECT_EQ(wellsol::bessel_i1(0.0), 0.0);
+}
+
+// The value at a switch point continues the form it belongs to: K0, K1 at x = 2 the small-argument
+// forms, I0, I1 at |x| = 3.75 the large-argument ones. The two forms differ there by 1e-8 to 2e-8
+// (relative), far more than one step of x moves either of them.
+TEST(BesselReal, SwitchPointsTakeTheirForms) {
+  struct Case {
+    const char* name;
+    double (*f)(double);
+    double x, toward;  // switch point, and the side whose form it takes
+  };
+  const Case kCases[] = {
+      {"K0", wellsol::bessel_k0, 2.0, 0.0},      {"K1", wellsol::bessel_k1, 2.0, 0.0},
+      {"I0", wellsol::bessel_i0, 3.75, 4.0},     {"I1", wellsol::bessel_i1, 3.75, 4.0},
+      {"I0", wellsol::bessel_i0, -3.75, -4.0},   {"I1", wellsol::bessel_i1, -3.75, -4.0},
+      {"K0 of the pair", [](double x) { return wellsol::bessel_k0_k1(x).k0; }, 2.0, 0.0},
+      {"K1 of the pair", [](double x) { return wellsol::bessel_k0_k1(x).k1; }, 2.0, 0.0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.name << " at " << c.x);
+    const double at = c.f(c.x);
+    const double same = c.f(std::nextafter(c.x, c.toward));
+    const double other = c.f(std::nextafter(c.x, 2 * c.x - c.toward));
+    EXPECT_LT(std::fabs(at - same), 1e-14 * std::fabs(at));
+    EXPECT_GT(std::fabs(at - other), 1e-9 * std::fabs(at));
+  }
+}
+
+// The published approximations themselves, evaluated in 30-digit arithmetic (mpmath) from the
+// coefficients of Abramowitz and Stegun 9.8.1 to 9.8.8 as printed there, near the far end of each
+// range and at the switch points. A wrong digit in any coefficient moves a value by 1e-9 or more
+// (relative); evaluating the same polynomials in double differs by a few units of 1e-16.
+TEST(BesselReal, ThePublishedApproximations) {
+  const Ref kPublished[] = {
+      {0.3, 1.022626867389383, 0.1516938394624891, 1.3724600403914841, 3.055992040518887},
+      {1.2, 1.3937255720004871, 0.71467793632625077, 0.31850821629813907, 0.43459239289185317},
+      {1.9, 2.1277402030264676, 1.4482443765609322, 0.1288459868711724, 0.15966014877794714},
+      {2.0, 2.2795853072960258, 1.5906368572633082, 0.11389388, 0.13986588},
+      {2.1, 2.4462831322330715, 1.7454998100116582, 0.1007837335344051, 0.12274642139206107},
+      {3.0, 4.880792565033291, 3.9533702171429162, 0.034739504399300172, 0.040156431243917452},
+      {3.7, 8.7386176214325002, 7.4357458219638001, 0.01563065981805379, 0.017628035265850397},
+      {3.75, 9.11894599379099, 7.78001515135595, 0.014774250797043214, 0.016638191885751462},
+      {4.5, 17.481171877978599, 15.389222925499095, 0.0063998573160542232, 0.0070780948209908167},
+      {8.0, 427.56412531370163, 399.87313478959222, 0.00014647070118058461, 0.00015536921660488912},
+      {30.0, 781672301405.57256, 768532028783.31871, 2.1324777935228199e-14, 2.1677316587996368e-14},
+  };
+  for (const Ref& r : kPublished) {
+    SCOPED_TRACE(r.x);
+    EXPECT_LT(rel(wellsol::bessel_i0(r.x), r.i0), 2e-14);
+    EXPECT_LT(rel(wellsol::bessel_i1(r.x), r.i1), 2e-14);
+    EXPECT_LT(rel(wellsol::bessel_k0(r.x), r.k0), 2e-14);
+    EXPECT_LT(rel(wellsol::bessel_k1(r.x), r.k1), 2e-14);
+  }
 }
 
 }  // namespace

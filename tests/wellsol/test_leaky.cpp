@@ -62,6 +62,18 @@ TEST(Leaky, SecondLayerDefaultsToFirstAndIsWrittenBack) {
   WLeakyMoench(&u, &a2, &a3, &a4, &a5, &a6, &rD, &WD, &Sk);
   EXPECT_EQ(a4, 1e-12);
   EXPECT_EQ(a5, 7.0);
+  // So are a value between the two constants (9.99999996e-13 < a4 < 1e-12) and the constant
+  // itself; just below it the layer is replaced.
+  for (double kept : {9.999999998e-13, static_cast<double>(1.0e-12f)}) {
+    a4 = kept;
+    WLeakyMoench(&u, &a2, &a3, &a4, &a5, &a6, &rD, &WD, &Sk);
+    EXPECT_EQ(a4, kept);
+    EXPECT_EQ(a5, 7.0);
+  }
+  a4 = std::nextafter(static_cast<double>(1.0e-12f), 0.0);
+  WLeakyMoench(&u, &a2, &a3, &a4, &a5, &a6, &rD, &WD, &Sk);
+  EXPECT_EQ(a4, a2);
+  EXPECT_EQ(a5, a3);
 }
 
 TEST(Leaky, WithoutLeakageIsTheTheisFunction) {
@@ -72,6 +84,16 @@ TEST(Leaky, WithoutLeakageIsTheTheisFunction) {
   const Case kCases[] = {{1e-4, 8.6332247045747045}, {1e-2, 4.0379295765381135},
                          {0.1, 1.8229239584193906}, {1.0, 0.21938393439552029}};
   for (const Case& c : kCases) EXPECT_NEAR(leaky(c.u, 1.0, 0.0, 0, 0, 0.5, 0, 0), c.e1, 1e-4 * c.e1) << c.u;
+}
+
+// The line-source switch rD <= 0.99 compares with the single-precision 0.99 (0.9900000095...): a
+// distance ratio between the two constants is still a line source, one just above 0.99f is not.
+TEST(Leaky, LineSourceSwitchIsTheSinglePrecisionConstant) {
+  const double line = leaky(0.01, 0.02, 0.1, 0, 0, 0.0, 100.0, 5.0);  // F = K0(q)/p does not depend on rD
+  EXPECT_EQ(leaky(0.01, 0.02, 0.1, 0, 0, 0.99, 100.0, 5.0), line);
+  EXPECT_EQ(leaky(0.01, 0.02, 0.1, 0, 0, 0.990000005, 100.0, 5.0), line);
+  const double above = std::nextafter(static_cast<double>(0.99f), 1.0);
+  EXPECT_GT(std::fabs(leaky(0.01, 0.02, 0.1, 0, 0, above, 100.0, 5.0) - line), 0.1 * line);
 }
 
 }  // namespace

@@ -47,6 +47,10 @@ TEST(Unconfined, DerivedQuantities) {
       {"d = 0, l = b", with([](UnconfinedArgs& a) { a.d = 0; a.l = 50; }), false, true, false, ObservationType::partial, false, 0, 0, 100},
       {"screen over 99.1 % of b", with([](UnconfinedArgs& a) { a.d = 0.2; a.l = 49.95; }), false, true, false,
        ObservationType::partial, false, 0, 0, 100},
+      {"screen over 99.1 % of b: fully penetrating", with([](UnconfinedArgs& a) { a.d = 0.3; a.l = 49.85; }), false, true,
+       false, ObservationType::partial, false, 0, 0, 100},
+      {"screen over 98.9 % of b: partially penetrating", with([](UnconfinedArgs& a) { a.d = 0.3; a.l = 49.75; }), false,
+       false, false, ObservationType::partial, false, 0, 0, 100},
       {"r = rw", with([](UnconfinedArgs& a) { a.r = 0.1; }), false, false, true, ObservationType::piezometer, false, 0, 0, 1},
       {"r within 1e-6 of rw", with([](UnconfinedArgs& a) { a.r = 0.1000001; }), false, false, true,
        ObservationType::piezometer, false, 0, 0, 1},
@@ -90,7 +94,7 @@ TEST(Unconfined, DerivedQuantities) {
     }
   }
   // Delayed response of the partial screen 20..40 with rp = 0.05: shape = L/asinh(L/(2 rp sqrt(Kd))).
-  const wellsol::UnconfinedWell w = wellsol::unconfined_well(kCases[13].a);
+  const wellsol::UnconfinedWell w = wellsol::unconfined_well(kCases[15].a);
   const double L = -20.0, shape = L / std::asinh(L / (2 * 0.05 * std::sqrt(0.5)));
   EXPECT_DOUBLE_EQ(w.WDP, (0.5 * 0.5) / (2 * 1e-5 * shape));
   EXPECT_DOUBLE_EQ(wellsol::unconfined_well(kCases[0].a).sigma, 1e-5 * 50 / 0.2);
@@ -111,6 +115,14 @@ TEST(Unconfined, AgreesWithHighPrecisionEvaluation) {
       {"confined, piezometer", {0.01, 0.1, -1.0, 10.0, 1e-05, 0.0, 50.0, 0.2, 0.0, 20.0, 15.0, 15.0, 0.0}, 6.9280344238950157},
       {"confined, full observation screen, partial pumped well with storage", {0.01, 0.1, 1.0, 10.0, 1e-05, 0.0, 50.0, 0.2, 0.0, 20.0, 50.0, 0.0, 0.0}, 3.951730575019314},
       {"confined, delayed partial observation well", {0.01, 0.1, -1.0, 10.0, 1e-05, 0.0, 50.0, 0.2, 0.0, 20.0, 40.0, 20.0, 0.05}, 2.1465252673567757},
+      {"water table, partially penetrating pumped well with storage and skin", {0.001, 0.1, 2.0, 0.1, 1e-05, 0.2, 50.0, 0.5, 10.0, 30.0, 0.0, 0.0, 0.0}, 0.4944810054575687},
+      {"water table, fully penetrating pumped well", {0.01, 0.1, -1.0, 0.1, 1e-05, 0.1, 50.0, 0.5, 0.0, 50.0, 0.0, 0.0, 0.0}, 4.111976006725648},
+      {"water table, partial screen observation well", {0.001, 0.1, -1.0, 10.0, 1e-05, 0.2, 50.0, 0.5, 10.0, 30.0, 40.0, 20.0, 0.0}, 3.6394579987839824},
+      {"water table, piezometer", {0.001, 0.1, -1.0, 10.0, 1e-05, 0.1, 50.0, 0.1, 0.0, 20.0, 15.0, 15.0, 0.0}, 6.747989085023244},
+      {"water table, full observation screen", {0.001, 0.1, -1.0, 10.0, 1e-05, 0.1, 50.0, 0.1, 0.0, 20.0, 49.8, 0.2, 0.0}, 3.1417177952828466},
+      {"water table, delayed full observation screen, storage and negative skin", {0.01, 0.1, -0.5, 10.0, 1e-05, 0.1, 50.0, 0.1, 0.0, 20.0, 49.8, 0.2, 0.05}, 2.6633251291336406},
+      {"water table, delayed partial observation well", {0.001, 0.1, -1.0, 10.0, 1e-05, 0.1, 50.0, 0.1, 0.0, 20.0, 40.0, 20.0, 0.05}, 1.9379474430451007},
+      {"water table, late time", {1e-5, 0.1, -1.0, 10.0, 1e-05, 0.1, 50.0, 0.1, 0.0, 20.0, 40.0, 20.0, 0.0}, 3.2226741555325127},
   };
   double worst = 0;
   for (const Case& c : kCases) {
@@ -219,6 +231,53 @@ TEST(Unconfined, ExtremeArgumentsFinish) {
   testing::internal::CaptureStderr();
   EXPECT_TRUE(std::isnan(W(a)));
   testing::internal::GetCapturedStderr();
+}
+
+// The two single-precision thresholds of the unconfined solution. A screen spanning less than the
+// single-precision 0.00999999 (0.0099999904...) of b is a piezometer, so one of 0.0099999902 b
+// is one although it exceeds 0.00999999 b. And the smallest drawdown returned is 0.001 as a
+// single-precision value (0.0010000000475): where the result falls to 0, found by bisection on u,
+// the last value returned lies just above that constant, never in [0.001, 0.001f).
+TEST(Unconfined, SinglePrecisionThresholds) {
+  struct Span {
+    double span;  // z1 - z2 over b (b = 1)
+    ObservationType type;
+  };
+  const Span kSpans[] = {
+      {0.0099999902, ObservationType::piezometer},
+      {0.00999999, ObservationType::piezometer},
+      {0.0099999906, ObservationType::partial},
+  };
+  for (const Span& c : kSpans) {
+    SCOPED_TRACE(c.span);
+    const UnconfinedArgs a{0.01, 0.001, -1.0, 0.2, 1e-5, 0.2, 1.0, 0.5, 0.2, 0.6, 0.5 + c.span, 0.5, 0.0};
+    EXPECT_EQ(wellsol::unconfined_well(a).type, c.type);
+  }
+
+  for (double Sy : {0.2, 0.0}) {
+    SCOPED_TRACE(Sy);
+    UnconfinedArgs a = base();
+    a.Sy = Sy;
+    testing::internal::CaptureStderr();
+    double lo = 0.01, hi = 100.0;  // W(lo) > 0.001, W(hi) = 0
+    ASSERT_GT(W(a), 0.001);
+    a.u = hi;
+    ASSERT_EQ(W(a), 0.0);
+    double last = 0.0;
+    for (int i = 0; i < 80; ++i) {
+      a.u = 0.5 * (lo + hi);
+      const double w = W(a);
+      if (w > 0.0) {
+        lo = a.u;
+        last = w;
+      } else {
+        hi = a.u;
+      }
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_GE(last, static_cast<double>(0.001f));
+    EXPECT_LT(last, static_cast<double>(0.001f) * (1 + 1e-9));
+  }
 }
 
 }  // namespace
