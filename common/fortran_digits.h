@@ -4,6 +4,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace fortran {
@@ -167,6 +168,55 @@ inline bool scaled_u64(double a, int p, uint64_t& q) {
   if (rem > half || (rem == half && (r & 1))) ++r;
   q = r;
   return true;
+}
+
+// q = a * 10^p rounded to an integer (ties to even), in double arithmetic. The product is formed
+// with at most four roundings (a factor 10^-n that is not exact, and the steps beyond 10^+-22), so
+// it lies within a relative 2^-50.9 of the exact one; the rounding is taken only when the computed
+// value is farther than y * 2^-49 from the half between two integers, where the exact value must
+// round the same way. Ties and everything near them return false (use the exact paths), as do
+// |p| > 44, results from 2^48 up and values below 2^-823 (where an intermediate could lose bits).
+inline bool scaled_double(double a, int p, uint64_t& q) {
+  if (!(a >= 0x1p-823)) return false;  // also zero and NaN
+  double y;
+  if (p >= -22 && p <= 22) {
+    y = a * kPow10Double[p + 22];
+  } else if (p > 22 && p <= 44) {
+    y = (a * 1e22) * kPow10Double[p];
+  } else if (p < -22 && p >= -44) {
+    y = (a * 1e-22) * kPow10Double[p + 44];
+  } else {
+    return false;
+  }
+  if (!(y < 0x1p48)) return false;  // also infinity
+  const uint64_t t = static_cast<uint64_t>(y);  // floor: y >= 0
+  const double f = y - static_cast<double>(t);  // exact
+  if (!(std::fabs(f - 0.5) > y * 0x1p-49)) return false;
+  q = t + (f > 0.5 ? 1 : 0);
+  return true;
+}
+
+// sig_digits in double arithmetic for 1 <= sig <= 14 (see scaled_double); false: use the exact
+// paths. The decimal exponent starts from an estimate that never exceeds it and only moves up, so
+// the result is the one with the smallest exponent, as in sig_digits.
+inline bool sig_digits_double(double a, int sig, uint64_t& q, int& x) {
+  if (!(a >= 0x1p-823) || sig < 1 || sig > 14) return false;
+  const int e2 = static_cast<int>(std::bit_cast<uint64_t>(a) >> 52) - 1023;
+  int k = e2 >= 0 ? (e2 * 78913) >> 18 : -((-e2 * 78913 + 262143) >> 18);
+  if (k + 1 >= -22 && k + 1 <= 22 && a >= kPow10Double[k + 1 + 22]) ++k;
+  for (int iter = 0; iter < 2; ++iter) {
+    uint64_t r;
+    if (!scaled_double(a, sig - 1 - k, r)) return false;
+    if (r >= kPow10[sig]) {  // rounded up to the next power of ten, or k was one low
+      ++k;
+      continue;
+    }
+    if (r < kPow10[sig - 1]) return false;
+    q = r;
+    x = k;
+    return true;
+  }
+  return false;
 }
 
 // Number of decimal digits of v (at least 1).

@@ -241,7 +241,9 @@ char* f_raw(char* out, double v, int w, int d, int scale, bool plus) {
   // The everyday field goes straight through: digits of a * 10^(d+k) within 64 bits, where the
   // scale factor k is folded in, so the last d digits are the decimals.
   uint64_t q = 0;
-  if (w > 0 && d <= 19 && std::isfinite(v) && digits::scaled_u64(std::fabs(v), d + scale, q)) {
+  if (w > 0 && d <= 19 && std::isfinite(v) &&
+      ((d + scale >= 0 && digits::scaled_double(std::fabs(v), d + scale, q)) ||
+       digits::scaled_u64(std::fabs(v), d + scale, q))) {
     const bool neg = std::signbit(v);
     const int nd = digits::digit_count(q);
     const int len = nd > d ? nd : d;  // digits written, zero-padded to at least the decimals
@@ -346,7 +348,7 @@ char* e_raw(char* out, double v, int w, int d, int scale, int e, char letter, bo
   int x = 0;
   const int sig = d + scale;
   if (e == 0 && (scale == 0 || scale == 1) && w > 0 && d > 0 &&
-      digits::sig_digits_u64(std::fabs(v), sig, q, x)) {
+      (digits::sig_digits_double(std::fabs(v), sig, q, x) || digits::sig_digits_u64(std::fabs(v), sig, q, x))) {
     const int expo = x + 1 - scale;
     if (expo >= -99 && expo <= 99) {
       const bool neg = std::signbit(v);

@@ -426,6 +426,118 @@ TEST(FortranDigits, AgreeWithToChars) {
   }
 }
 
+// The digits taken in double arithmetic against std::to_chars (exact) wherever the quick path
+// accepts a value, over floats of every exponent (subnormals too), doubles, exact ties, the
+// neighbours of ties and of powers of ten, and the values that round up to the next decade. Where
+// the quick path declines, the exact paths write the field, so only acceptance needs checking;
+// ties must always be declined, and ordinary values must mostly be accepted.
+TEST(FortranDigits, DoubleArithmeticDigitsAreExactWhereTaken) {
+  std::mt19937_64 rng(20261222);
+  std::vector<double> values;
+  std::vector<double> ties;  // exact halves at some precision
+  auto around = [&](double v) {
+    values.push_back(v);
+    values.push_back(std::nextafter(v, 0.0));
+    values.push_back(std::nextafter(v, HUGE_VAL));
+    const float f = static_cast<float>(v);
+    if (std::isfinite(f) && f > 0.0f) {
+      values.push_back(f);
+      values.push_back(std::nextafter(f, 0.0f));
+      values.push_back(std::nextafter(f, HUGE_VALF));
+    }
+  };
+  for (double v : {9.99995, 0.999995, 99999.5, 999999.5, 9.999995, 0.9999995, 9.5, 0.95, 1.0 / 3.0, 2.0 / 3.0,
+                   4.35, 0.15, 0.25, 0.125, 123456.5, 1234567.5, 1.7976931348623157e308, 3.4028234663852886e38,
+                   1.1754943508222875e-38, 2.2250738585072014e-308})
+    around(v);
+  for (int k = -45; k <= 38; ++k) {  // powers of ten and just below them, float and double
+    char b[32];
+    std::snprintf(b, sizeof b, "1e%d", k);
+    around(std::strtod(b, nullptr));
+    for (int sig = 1; sig <= 9; ++sig) {
+      std::snprintf(b, sizeof b, "%.*fe%d", sig, 9.9999999999, k - 1);
+      around(std::strtod(b, nullptr));
+    }
+  }
+  for (int e = -149; e <= 127; ++e) {  // every float exponent, random mantissas
+    for (int n = 0; n < 400; ++n) {
+      const uint32_t m = static_cast<uint32_t>(rng()) & 0x7FFFFF;
+      const float f = e < -126 ? std::ldexp(static_cast<float>(m >> (-126 - e)), e)
+                               : std::ldexp(1.0f + static_cast<float>(m) * 0x1p-23f, e);
+      if (f > 0.0f) values.push_back(f);
+    }
+  }
+  for (int n = 0; n < 40000; ++n) {
+    const uint64_t bits = rng();
+    const double d = std::bit_cast<double>(bits & 0x7FFFFFFFFFFFFFFFull);
+    if (std::isfinite(d) && d > 0.0) values.push_back(d);
+    // Everyday magnitudes with short binary fractions: halves at many precisions.
+    const double h = std::ldexp(static_cast<double>((bits >> 30) % 20000001), -static_cast<int>(bits % 24));
+    if (h > 0.0) around(h);
+    // Integers that end in 5 then zeros: halves when rounded to fewer digits.
+    const double t = static_cast<double>(((bits >> 20) % 100000) * 10 + 5) * std::pow(10.0, static_cast<int>(bits % 9));
+    ties.push_back(t);
+    around(t);
+  }
+  for (double v : {5.0, 0.5, 2.5, 12.5, 0.125, 0.375, 99999.5, 1234565.0, 0.0625})
+    ties.push_back(v);
+  values.push_back(0.0);
+  values.push_back(std::numeric_limits<double>::denorm_min());
+  values.push_back(std::numeric_limits<double>::infinity());
+  values.push_back(std::numeric_limits<double>::quiet_NaN());
+
+  char b[400];
+  size_t tried = 0, taken = 0;
+  for (double v : values) {
+    for (int sig = 1; sig <= 14; ++sig) {
+      uint64_t q = 0;
+      int x = 0;
+      ++tried;
+      if (!fortran::digits::sig_digits_double(v, sig, q, x)) continue;
+      ++taken;
+      ASSERT_TRUE(std::isfinite(v) && v > 0.0) << v;
+      auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::scientific, sig - 1);
+      std::string ref(b, r.ptr);
+      std::string digits = std::to_string(q);
+      ASSERT_EQ(static_cast<int>(digits.size()), sig) << v << " sig " << sig;
+      std::string mine = digits.substr(0, 1) + (sig > 1 ? "." + digits.substr(1) : "");
+      char e[16];
+      std::snprintf(e, sizeof e, "e%+03d", x);
+      ASSERT_EQ(mine + e, ref) << "sig " << sig;
+    }
+    for (int p = 0; p <= 22; ++p) {
+      uint64_t q = 0;
+      if (!fortran::digits::scaled_double(v, p, q)) continue;
+      auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, p);
+      std::string ref;
+      for (const char* c = b; c < r.ptr; ++c)
+        if (*c != '.') ref.push_back(*c);
+      ref.erase(0, std::min(ref.find_first_not_of('0'), ref.size() - 1));
+      ASSERT_EQ(std::to_string(q), ref) << "p " << p << " v " << v;
+    }
+  }
+  EXPECT_GT(taken, tried * 3 / 4);
+  // An exact tie is never decided in double arithmetic, at the precision where it is one.
+  size_t tie_checks = 0;
+  for (double t : ties) {
+    uint64_t q = 0;
+    for (int p = -15; p <= 4; ++p) {
+      bool tie;
+      if (p < 0) {  // an integer t = u: a tie when u mod 10^-p is half of 10^-p
+        const uint64_t c = fortran::digits::kPow10[-p], u = static_cast<uint64_t>(t);
+        tie = static_cast<double>(u) == t && 2 * (u % c) == c;
+      } else {  // short binary fractions times small powers of ten: exact in long double
+        const long double s = static_cast<long double>(t) * static_cast<long double>(fortran::digits::kPow10[p]);
+        tie = s - std::floor(s) == 0.5L;
+      }
+      if (!tie) continue;
+      ++tie_checks;
+      EXPECT_FALSE(fortran::digits::scaled_double(t, p, q)) << t << " p " << p;
+    }
+  }
+  EXPECT_GE(tie_checks, ties.size());  // each of them is a tie at one precision at least
+}
+
 // Exponent fields of random values against a reference assembled from std::to_chars digits: the
 // straight path for everyday values and the general one must agree with it everywhere.
 TEST(FortranWrite, ExponentFieldsAgreeWithToCharsDigits) {
