@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace fortran {
 
@@ -92,6 +93,29 @@ inline void write_digits(uint64_t v, int n, char* dig) {
     *--p = static_cast<char>('0' + v);
   }
   while (p > dig) *--p = '0';
+}
+
+// The eight decimal digits of v < 10^8 as eight characters in one word, the first digit in the
+// lowest byte (the order in memory), each a value 0..9 (add 0x30 for the characters). Both halves
+// of v, then the four pairs, then the eight digits are split at once in lanes of one word.
+inline uint64_t digits8_word(uint32_t v) {
+  const uint64_t hi = v / 10000, lo = v % 10000;
+  uint64_t x = hi | (lo << 32);                               // lanes of 32 bits, each < 10^4
+  uint64_t h = ((x * 5243) >> 19) & 0x0000007F0000007Full;     // x / 100, exact for x < 43699
+  x = h | ((x - h * 100) << 16);                               // lanes of 16 bits, each < 100
+  h = ((x * 103) >> 10) & 0x000F000F000F000Full;               // x / 10, exact for x < 179
+  return h | ((x - h * 10) << 8);                              // lanes of 8 bits, each < 10
+}
+
+// The n digits of v < 10^n (1 <= n <= 8) at dig, as write_digits writes them; stores eight
+// bytes from dig (the ones past the n digits are scratch for the caller to overwrite).
+inline void write_digits8(uint32_t v, int n, char* dig) {
+  if constexpr (std::endian::native == std::endian::little) {
+    const uint64_t w = (digits8_word(v) + 0x3030303030303030ull) >> (8 * (8 - n));
+    std::memcpy(dig, &w, 8);
+  } else {
+    write_digits(v, n, dig);
+  }
 }
 
 // The quick case of sig_digits: a > 0 normal, 1 <= sig <= 18, and a * 10^p with its rounding
@@ -189,10 +213,10 @@ inline bool scaled_double(double a, int p, uint64_t& q) {
     return false;
   }
   if (!(y < 0x1p48)) return false;  // also infinity
-  const uint64_t t = static_cast<uint64_t>(y);  // floor: y >= 0
+  const int64_t t = static_cast<int64_t>(y);  // floor: 0 <= y < 2^48
   const double f = y - static_cast<double>(t);  // exact
   if (!(std::fabs(f - 0.5) > y * 0x1p-49)) return false;
-  q = t + (f > 0.5 ? 1 : 0);
+  q = static_cast<uint64_t>(t) + (f > 0.5 ? 1 : 0);
   return true;
 }
 
@@ -202,8 +226,11 @@ inline bool scaled_double(double a, int p, uint64_t& q) {
 inline bool sig_digits_double(double a, int sig, uint64_t& q, int& x) {
   if (!(a >= 0x1p-823) || sig < 1 || sig > 14) return false;
   const int e2 = static_cast<int>(std::bit_cast<uint64_t>(a) >> 52) - 1023;
-  int k = e2 >= 0 ? (e2 * 78913) >> 18 : -((-e2 * 78913 + 262143) >> 18);
-  if (k + 1 >= -22 && k + 1 <= 22 && a >= kPow10Double[k + 1 + 22]) ++k;
+  int k = (e2 * 78913) >> 18;  // floor(e2 * log10(2)), the shift rounding down for e2 < 0
+  if (k < -23 || k > 21) return false;  // beyond 10^+-22: the exact paths
+  // One step up when a reaches the next power of ten, without a branch (its outcome follows the
+  // mantissa, which no predictor can guess).
+  k += a >= kPow10Double[k + 1 + 22];
   for (int iter = 0; iter < 2; ++iter) {
     uint64_t r;
     if (!scaled_double(a, sig - 1 - k, r)) return false;

@@ -1,6 +1,7 @@
 // The output edit descriptors, one field at a time: Iw[.m], Fw.d, Ew.d[Ee] / Dw.d with a scale
 // factor, Gw.d, Aw and nX. Digits are the exact binary value rounded to nearest with ties to even
 // (fortran_digits), the rounding gfortran applies by default.
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -136,13 +137,18 @@ char* stars_raw(char* p, int w) {
   return p + n;
 }
 
+namespace {
+char* i_general(char* p, int64_t v, int w, int m, bool plus);
+}  // namespace
+
 char* i_raw(char* p, int64_t v, int w, int m, bool plus) {
   // The everyday case: no minimum digits, a width of up to 16 that the value fits; the digits go
   // in from the right end of the field.
   if (m < 0 && w > 0 && w <= 16) {
     const bool neg = v < 0;
     uint64_t u = neg ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-    if (u < digits::kPow10[w - ((neg || plus) ? 1 : 0)]) {
+    const int room = w - ((neg || plus) ? 1 : 0);  // columns for the digits
+    if (room >= 1 && u < digits::kPow10[room]) {  // (a zero still takes a column)
       std::memcpy(p, kBlanks, 16);
       char* q = p + w;
       while (u >= 100) {
@@ -164,6 +170,13 @@ char* i_raw(char* p, int64_t v, int w, int m, bool plus) {
       return p + w;
     }
   }
+  return i_general(p, v, w, m, plus);
+}
+
+namespace {
+
+// Every case of the integer form (see i_raw for the quick one).
+[[gnu::noinline]] char* i_general(char* p, int64_t v, int w, int m, bool plus) {
   const bool neg = v < 0;
   const uint64_t mag = neg ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
   char dig[32];
@@ -180,8 +193,6 @@ char* i_raw(char* p, int64_t v, int w, int m, bool plus) {
   for (size_t z = nd; z < ndig; ++z) *p++ = '0';
   return copy_short(p, dig, nd);
 }
-
-namespace {
 
 // Every case of the fixed form (see f_raw for the quick one).
 [[gnu::noinline]] char* f_general(char* out, double v, int w, int d, int scale, bool plus) {
@@ -362,13 +373,20 @@ char* e_raw(char* out, double v, int w, int d, int scale, int e, char letter, bo
         *p++ = '-';
       else if (plus)
         *p++ = '+';
+      // Up to eight digits in one word (its spare bytes are overwritten by the exponent).
       if (scale == 0) {
         if (zero) *p++ = '0';
         *p++ = '.';
-        digits::write_digits(q, sig, p);
+        if (sig <= 8)
+          digits::write_digits8(static_cast<uint32_t>(q), sig, p);
+        else
+          digits::write_digits(q, sig, p);
         p += sig;
       } else {
-        digits::write_digits(q, sig, p + 1);
+        if (sig <= 8)
+          digits::write_digits8(static_cast<uint32_t>(q), sig, p + 1);
+        else
+          digits::write_digits(q, sig, p + 1);
         p[0] = p[1];
         p[1] = '.';
         p += sig + 1;

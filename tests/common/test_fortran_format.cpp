@@ -538,6 +538,67 @@ TEST(FortranDigits, DoubleArithmeticDigitsAreExactWhereTaken) {
   EXPECT_GE(tie_checks, ties.size());  // each of them is a tie at one precision at least
 }
 
+// Eight digits split in one word against the digit loop, for every v below 10^6, the ends of
+// each decade and random values up to 10^8, at every length that holds v.
+TEST(FortranDigits, DigitWordsAgreeWithTheDigitLoop) {
+  std::vector<uint32_t> values;
+  for (uint32_t v = 0; v < 1000000; ++v) values.push_back(v);
+  for (uint32_t p = 10; p <= 100000000; p *= 10) {
+    values.push_back(p - 1);
+    values.push_back(p);
+    values.push_back(p / 2);
+  }
+  std::mt19937 rng(99);
+  for (int n = 0; n < 200000; ++n) values.push_back(rng() % 100000000);
+  for (uint32_t v : values) {
+    if (v >= 100000000) continue;
+    const int need = fortran::digits::digit_count(v);
+    for (int n = need; n <= 8; ++n) {
+      char a[16], b[16];
+      std::memset(a, '#', sizeof a);
+      std::memset(b, '#', sizeof b);
+      fortran::digits::write_digits8(v, n, a);
+      fortran::digits::write_digits(v, n, b);
+      ASSERT_EQ(std::string(a, static_cast<size_t>(n)), std::string(b, static_cast<size_t>(n))) << v << " n " << n;
+      ASSERT_EQ(a[8], '#');  // nothing past the eight bytes
+    }
+  }
+}
+
+// Integer fields of every width up to 16, with and without SP, against snprintf: values of each
+// length, both signs, the edges where a value stops fitting, and the int64 limits.
+TEST(FortranWrite, IntegerFieldsAgreeWithPrintf) {
+  std::vector<int64_t> values = {0, 1, -1, 9, 10, -10, 99, 100, 12345678, 99999999, 100000000, -99999999,
+                                 -100000000, INT64_MAX, INT64_MIN, INT32_MAX, INT32_MIN};
+  for (int64_t p = 1; p <= 1000000000000000000LL; p *= 10) {
+    for (int64_t v : {p - 1, p, p + 1, p / 2 + 3}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  }
+  std::mt19937_64 rng(31);
+  for (int n = 0; n < 20000; ++n) {
+    const int64_t v = static_cast<int64_t>(rng() % fortran::digits::kPow10[1 + n % 12]);
+    values.push_back(n % 3 == 0 ? -v : v);
+  }
+  for (int w = 1; w <= 16; ++w) {
+    for (bool plus : {false, true}) {
+      char fmt[32];
+      std::snprintf(fmt, sizeof fmt, plus ? "(SP,I%d)" : "(I%d)", w);
+      const Format f(fmt);
+      for (int64_t v : values) {
+        char b[64];
+        const int n = std::snprintf(b, sizeof b, plus ? "%+lld" : "%lld", static_cast<long long>(v));
+        std::string want = n > w ? std::string(static_cast<size_t>(w), '*')
+                                 : std::string(static_cast<size_t>(w - n), ' ') + b;
+        std::string got = "<";
+        f(got, v);
+        ASSERT_EQ(got, "<" + want) << fmt << " " << v;
+      }
+    }
+  }
+}
+
 // Exponent fields of random values against a reference assembled from std::to_chars digits: the
 // straight path for everyday values and the general one must agree with it everywhere.
 TEST(FortranWrite, ExponentFieldsAgreeWithToCharsDigits) {
