@@ -25,7 +25,8 @@ void writpl(common::UnitFile& f, int32_t iform, int32_t ip, float x, float y, fl
   } else {
     full(line, ip, x, y, zl, z, t, j, i, k, kstp);
   }
-  f.write_line(line);
+  line.push_back('\n');  // the record and its line end in one write
+  f.write_text(line);
 }
 
 void writpl(common::Io& io, int32_t iunit, int32_t iform, int32_t ip, float x, float y, float zl, float z, float t,
