@@ -1,6 +1,7 @@
 // Decimal digits of a binary value for the output fields (private to common/), rounded to
-// nearest with ties to even on the exact binary value: exact 128-bit integer arithmetic where it
-// fits (every float and most doubles in everyday ranges), std::to_chars otherwise.
+// nearest with ties to even on the exact binary value: double arithmetic where its error provably
+// cannot change the rounding, exact 64- or 128-bit integer arithmetic where it fits (every float
+// and most doubles in everyday ranges), std::to_chars otherwise.
 #pragma once
 
 #include <bit>

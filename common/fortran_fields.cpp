@@ -249,8 +249,9 @@ namespace {
 }  // namespace
 
 char* f_raw(char* out, double v, int w, int d, int scale, bool plus) {
-  // The everyday field goes straight through: digits of a * 10^(d+k) within 64 bits, where the
-  // scale factor k is folded in, so the last d digits are the decimals.
+  // The everyday field goes straight through: digits of a * 10^(d+k), in double arithmetic away
+  // from a rounding half or else in 64-bit integers, where the scale factor k is folded in, so the
+  // last d digits are the decimals.
   uint64_t q = 0;
   if (w > 0 && d <= 19 && std::isfinite(v) &&
       ((d + scale >= 0 && digits::scaled_double(std::fabs(v), d + scale, q)) ||
@@ -353,7 +354,8 @@ namespace {
 }  // namespace
 
 // The everyday exponent field goes straight through: a normal value, scale factor 0 or 1, a
-// two-digit exponent, digits within 64-bit arithmetic. Everything else: e_general.
+// two-digit exponent, digits in double arithmetic away from a rounding half or else in 64-bit
+// integers. Everything else: e_general.
 char* e_raw(char* out, double v, int w, int d, int scale, int e, char letter, bool plus) {
   uint64_t q = 0;
   int x = 0;
