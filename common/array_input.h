@@ -86,6 +86,16 @@ void read_text_values(Io& io, int32_t iout, const ArrayControl& ctl, std::span<f
 void read_text_values(Io& io, int32_t iout, const ArrayControl& ctl, std::span<int32_t> values,
                       std::string_view name);
 
+// A two-dimensional array of text values, one read per row (each row starts on a new line).
+template <class T>
+void read_text_rows(Io& io, int32_t iout, const ArrayControl& ctl, std::span<T> values, int32_t ncol, int32_t nrow,
+                    std::string_view name) {
+  for (int32_t i = 0; i < nrow; ++i)
+    read_text_values(io, iout, ctl,
+                     values.subspan(static_cast<size_t>(i) * static_cast<size_t>(ncol), static_cast<size_t>(ncol)),
+                     name);
+}
+
 // A binary array from unit `unit`: the 44-byte header (time step, stress period, time in period,
 // total time, 16-character text, ncol, nrow, layer), whose fields are not used, then the values
 // in storage order. A file that ends early stops the run with a message naming the array.

@@ -15,7 +15,7 @@ bool cbfsiz(Session& s, int32_t s1, int32_t s2, const std::vector<int32_t>& layc
   const int64_t size = cbf_size(s1, s2, ncol, nrow, nlay, nhl);
   if (size <= limit) return false;
   common::Console& con = s.io.con;
-  con.line(" THIS RUN WILL GENERATE A COMPOSITE BUDGET FILE THAT CONTAINS:");
+  con.line("THIS RUN WILL GENERATE A COMPOSITE BUDGET FILE THAT CONTAINS:");
   std::string line;
   fortran::put_i(line, size, 10);
   line += " BYTES  (";

@@ -104,10 +104,9 @@ void rdbdnm(common::Io& io, BudgetReader& r, int32_t kper, int32_t kstp, int32_t
         std::string& aux = r.aux_names[static_cast<size_t>(n - 1)];
         aux.assign(name, 16);
         r.naux = n;
-        // The value names IFACE when its name, without blanks around it, is that word.
+        // The value names IFACE when its name is that word followed by blanks only.
         std::string_view s(aux);
-        while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-        while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
+        while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
         if (s == "IFACE") term.iface = n + 1;
       }
     }

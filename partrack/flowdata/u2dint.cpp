@@ -62,10 +62,7 @@ void u2dint(common::Io& io, std::span<int32_t> a, std::string_view aname, int32_
   const std::string suffix = layer_suffix(ilay);
   if (ctl.locat > 0) {
     common::write_reading_lines(rules, io, iout, ctl, aname, suffix);
-    for (int32_t i = 0; i < nrow; ++i)
-      common::read_text_values(io, iout, ctl, a.subspan(static_cast<size_t>(i) * static_cast<size_t>(ncol),
-                                                       static_cast<size_t>(ncol)),
-                               aname);
+    common::read_text_rows(io, iout, ctl, a, ncol, nrow, aname);
   } else {
     common::write_binary_reading_lines(io, iout, ctl, aname, suffix, 11);
     common::read_binary_values(io, iout, -ctl.locat, a, aname);

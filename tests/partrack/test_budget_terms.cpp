@@ -262,6 +262,33 @@ TEST(BudgetTerms, MethodFiveKeepsEveryAuxiliaryName) {
   EXPECT_FLOAT_EQ(t.f.QX[0], 4.0f);  // IFACE (value 8) = 1: the left face on the grid edge
 }
 
+TEST(BudgetTerms, OnlyTheNameIfaceWithTrailingBlanksMarksTheFaceValue) {
+  // The well of cell 1 names face 1 (on the grid edge) through its second value when that value's
+  // name is IFACE; a name that merely holds the word among other characters names no face, and
+  // the flow is then an internal source.
+  struct Case {
+    const char* what;
+    std::string name;
+    bool iface;
+  } const cases[] = {
+      {"left-justified", "IFACE", true},
+      {"right-justified", std::string(11, ' ') + "IFACE", false},
+      {"padded with NULs", std::string("IFACE") + std::string(11, '\0'), false},
+      {"longer word", "IFACES", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BudgetBytes b;
+    faces(b);
+    b.compact(1, 1, "           WELLS", 2, 2, 1, 5).list5({c.name}, {{4.0f, 1.0f}}, {1});
+    Budget t(2, 2, 1, b);
+    t.read();
+    EXPECT_EQ(t.r.term.iface, c.iface ? 2 : 0);
+    EXPECT_FLOAT_EQ(t.f.QX[0], c.iface ? 4.0f : 0.0f);
+    EXPECT_FLOAT_EQ(t.f.QSS[0], c.iface ? 0.0f : 4.0f);
+  }
+}
+
 TEST(BudgetTerms, MethodThreeAndOtherCodesPutValuesIntoTheirLayers) {
   for (int32_t method : {3, 9, -4}) {
     SCOPED_TRACE(method);

@@ -266,10 +266,13 @@ TEST(Cbf, SizeQuestionContinuesOnOneAndStopsOtherwise) {
     r.d.cbf.maxsiz = 100;
     r.hqdata(m, partrack::kCbfBuild, r.rig.tmp / "a.cbf");
     EXPECT_EQ(fs::file_size(r.rig.tmp / "a.cbf"), static_cast<uintmax_t>(size));
-    std::string expected = " THIS RUN WILL GENERATE A COMPOSITE BUDGET FILE THAT CONTAINS:\n";
+    std::string expected = "THIS RUN WILL GENERATE A COMPOSITE BUDGET FILE THAT CONTAINS:\n";
     std::string bytes = std::to_string(size);
     expected += std::string(10 - bytes.size(), ' ') + bytes + " BYTES  (";
-    EXPECT_NE(r.rig.con.out().find(expected), std::string::npos) << r.rig.con.out();
+    const std::string out = r.rig.con.out();
+    const size_t at = out.find(expected);
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_TRUE(at == 0 || out[at - 1] == '\n') << out;  // the question's first line starts in column 1
     EXPECT_NE(r.rig.con.out().find(" Kb)\n\n YOU CAN CONTINUE OR STOP NOW.\n SELECT AN OPTION:\n      1 = CONTINUE\n"
                                    "      2 = STOP NOW, DO NOT GENERATE THE FILE\n"),
               std::string::npos)
