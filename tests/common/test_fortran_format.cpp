@@ -570,7 +570,8 @@ TEST(FortranDigits, DigitWordsAgreeWithTheDigitLoop) {
 TEST(FortranWrite, IntegerFieldsAgreeWithPrintf) {
   std::vector<int64_t> values = {0, 1, -1, 9, 10, -10, 99, 100, 12345678, 99999999, 100000000, -99999999,
                                  -100000000, INT64_MAX, INT64_MIN, INT32_MAX, INT32_MIN};
-  for (int64_t p = 1; p <= 1000000000000000000LL; p *= 10) {
+  for (int k = 0; k <= 18; ++k) {
+    const int64_t p = static_cast<int64_t>(fortran::digits::kPow10[k]);
     for (int64_t v : {p - 1, p, p + 1, p / 2 + 3}) {
       values.push_back(v);
       values.push_back(-v);
