@@ -137,46 +137,8 @@ char* stars_raw(char* p, int w) {
   return p + n;
 }
 
-namespace {
-char* i_general(char* p, int64_t v, int w, int m, bool plus);
-}  // namespace
-
-char* i_raw(char* p, int64_t v, int w, int m, bool plus) {
-  // The everyday case: no minimum digits, a width of up to 16 that the value fits; the digits go
-  // in from the right end of the field.
-  if (m < 0 && w > 0 && w <= 16) {
-    const bool neg = v < 0;
-    uint64_t u = neg ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-    const int room = w - ((neg || plus) ? 1 : 0);  // columns for the digits
-    if (room >= 1 && u < digits::kPow10[room]) {  // (a zero still takes a column)
-      std::memcpy(p, kBlanks, 16);
-      char* q = p + w;
-      while (u >= 100) {
-        const unsigned r = static_cast<unsigned>(u % 100);
-        u /= 100;
-        *--q = digits::kDigitPairs[2 * r + 1];
-        *--q = digits::kDigitPairs[2 * r];
-      }
-      if (u >= 10) {
-        *--q = digits::kDigitPairs[2 * u + 1];
-        *--q = digits::kDigitPairs[2 * u];
-      } else {
-        *--q = static_cast<char>('0' + u);
-      }
-      if (neg)
-        *--q = '-';
-      else if (plus)
-        *--q = '+';
-      return p + w;
-    }
-  }
-  return i_general(p, v, w, m, plus);
-}
-
-namespace {
-
 // Every case of the integer form (see i_raw for the quick one).
-[[gnu::noinline]] char* i_general(char* p, int64_t v, int w, int m, bool plus) {
+char* i_general(char* p, int64_t v, int w, int m, bool plus) {
   const bool neg = v < 0;
   const uint64_t mag = neg ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
   char dig[32];
@@ -193,6 +155,8 @@ namespace {
   for (size_t z = nd; z < ndig; ++z) *p++ = '0';
   return copy_short(p, dig, nd);
 }
+
+namespace {
 
 // Every case of the fixed form (see f_raw for the quick one).
 [[gnu::noinline]] char* f_general(char* out, double v, int w, int d, int scale, bool plus) {
@@ -286,10 +250,8 @@ char* f_raw(char* out, double v, int w, int d, int scale, bool plus) {
   return f_general(out, v, w, d, scale, plus);
 }
 
-namespace {
-
 // Every case of the exponent form (see e_raw for the quick one).
-[[gnu::noinline]] char* e_general(char* out, double v, int w, int d, int scale, int e, char letter, bool plus) {
+char* e_general(char* out, double v, int w, int d, int scale, int e, char letter, bool plus) {
   if (!std::isfinite(v)) return infnan_raw(out, v, w, plus);
   const int k = scale;
   if (d > kMaxDecimals || !((-d < k && k <= 0) || (0 < k && k < d + 2))) return stars_raw(out, w);
@@ -350,60 +312,6 @@ namespace {
   }
   return copy_short(p, ex, nex);
 }
-
-}  // namespace
-
-// The everyday exponent field goes straight through: a normal value, scale factor 0 or 1, a
-// two-digit exponent, digits in double arithmetic away from a rounding half or else in 64-bit
-// integers. Everything else: e_general.
-char* e_raw(char* out, double v, int w, int d, int scale, int e, char letter, bool plus) {
-  uint64_t q = 0;
-  int x = 0;
-  const int sig = d + scale;
-  if (e == 0 && (scale == 0 || scale == 1) && w > 0 && d > 0 &&
-      (digits::sig_digits_double(std::fabs(v), sig, q, x) || digits::sig_digits_u64(std::fabs(v), sig, q, x))) {
-    const int expo = x + 1 - scale;
-    if (expo >= -99 && expo <= 99) {
-      const bool neg = std::signbit(v);
-      // scale 0: [-][0].ddddE+xx (the zero only when there is room); scale 1: [-]d.ddddE+xx
-      size_t n = static_cast<size_t>((neg || plus) + 1 + sig + 4);
-      const bool zero = scale == 0 && n + 1 <= static_cast<size_t>(w);
-      n += zero;
-      if (n > static_cast<size_t>(w)) return stars_raw(out, w);
-      char* p = blanks(out, static_cast<size_t>(w) - n);
-      if (neg)
-        *p++ = '-';
-      else if (plus)
-        *p++ = '+';
-      // Up to eight digits in one word (its spare bytes are overwritten by the exponent).
-      if (scale == 0) {
-        if (zero) *p++ = '0';
-        *p++ = '.';
-        if (sig <= 8)
-          digits::write_digits8(static_cast<uint32_t>(q), sig, p);
-        else
-          digits::write_digits(q, sig, p);
-        p += sig;
-      } else {
-        if (sig <= 8)
-          digits::write_digits8(static_cast<uint32_t>(q), sig, p + 1);
-        else
-          digits::write_digits(q, sig, p + 1);
-        p[0] = p[1];
-        p[1] = '.';
-        p += sig + 1;
-      }
-      const unsigned ax = static_cast<unsigned>(expo < 0 ? -expo : expo);
-      p[0] = letter;
-      p[1] = expo < 0 ? '-' : '+';
-      p[2] = digits::kDigitPairs[2 * ax];
-      p[3] = digits::kDigitPairs[2 * ax + 1];
-      return p + 4;
-    }
-  }
-  return e_general(out, v, w, d, scale, e, letter, plus);
-}
-
 char* g_raw(char* out, double v, bool single, int w, int d, int scale, int e, bool plus) {
   if (!std::isfinite(v)) return infnan_raw(out, v, w, plus);
   if (d < 1 || d > kMaxDecimals) return e_raw(out, v, w, d, scale, e, 'E', plus);
