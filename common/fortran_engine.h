@@ -49,6 +49,25 @@ struct Item {
   uint32_t lit_len = 0;
 };
 
+// Moves a record position for the position edits X, TR, TL and T; false for any other item.
+// Reading and writing move through a record alike.
+inline bool move_position(const Item& it, size_t& pos) {
+  switch (it.op) {
+    case Op::X:
+    case Op::TR:
+      pos += static_cast<size_t>(it.w);
+      return true;
+    case Op::TL:
+      pos = pos > static_cast<size_t>(it.w) ? pos - static_cast<size_t>(it.w) : 0;
+      return true;
+    case Op::T:
+      pos = static_cast<size_t>(it.w - 1);
+      return true;
+    default:
+      return false;
+  }
+}
+
 inline constexpr int kMaxGroupDepth = 32;
 
 // One step of a record written straight through: a data field or a literal with the blanks

@@ -62,17 +62,8 @@ class Writer {
   }
 
   bool other(const Item& it) {
+    if (move_position(it, pos_)) return true;
     switch (it.op) {
-      case Op::X:
-      case Op::TR:
-        pos_ += static_cast<size_t>(it.w);
-        break;
-      case Op::TL:
-        pos_ = pos_ > static_cast<size_t>(it.w) ? pos_ - static_cast<size_t>(it.w) : 0;
-        break;
-      case Op::T:
-        pos_ = static_cast<size_t>(it.w - 1);
-        break;
       case Op::Slash:
         for (int32_t r = 0; r < it.rep; ++r) new_line();
         break;
