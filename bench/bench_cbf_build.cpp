@@ -18,7 +18,8 @@
 #include "common/io.h"
 #include "common/units.h"
 #include "partrack/flowdata/cbf.h"
-#include "partrack/run/session.h"
+#include "partrack/rundef/flow_data.h"
+#include "partrack/rundef/session.h"
 #include "tools/flowmodel/flow_model.h"
 
 namespace {

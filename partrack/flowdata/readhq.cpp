@@ -7,10 +7,10 @@
 
 #include "common/fortran_format.h"
 #include "common/stop.h"
-#include "partrack/flowdata/binary_read.h"
 #include "partrack/flowdata/cbf.h"
-#include "partrack/flowdata/listing.h"
-#include "partrack/tracking/time_steps.h"
+#include "partrack/input/binary_read.h"
+#include "partrack/input/listing.h"
+#include "partrack/model/time_steps.h"
 
 namespace partrack {
 

@@ -9,7 +9,7 @@
 
 namespace partrack::answer {
 
-bool replay_line(Session& s, std::string& line, size_t length) {
+bool replay_line(Dialogue& s, std::string& line, size_t length) {
   common::UnitFile* f = s.io.units.find(s.prompt[5]);
   if (!f) return false;
   for (;;) {
@@ -23,13 +23,13 @@ bool replay_line(Session& s, std::string& line, size_t length) {
   }
 }
 
-bool keyboard_line(Session& s, std::string& line, size_t length) {
+bool keyboard_line(Dialogue& s, std::string& line, size_t length) {
   if (!s.io.con.read_line(line)) return false;
   if (line.size() > length) line.resize(length);
   return true;
 }
 
-void write_marker(Session& s, std::string_view label) {
+void write_marker(Dialogue& s, std::string_view label) {
   if (!s.prompt.recording()) return;
   common::UnitFile* f = s.io.units.find(s.prompt[4]);
   if (!f) return;
@@ -43,7 +43,7 @@ void write_marker(Session& s, std::string_view label) {
   }
 }
 
-bool help_request(Session& s, std::string_view line, std::string_view label) {
+bool help_request(Dialogue& s, std::string_view line, std::string_view label) {
   std::string_view t = trimmed(line);
   if (t == "?") gethlp(s, label, 1, s.prompt[7]);
   else if (t == "??") gethlp(s, label, 2, s.prompt[7]);
@@ -52,7 +52,7 @@ bool help_request(Session& s, std::string_view line, std::string_view label) {
   return true;
 }
 
-void fail(Session& s, std::initializer_list<std::string_view> messages, std::string_view label) {
+void fail(Dialogue& s, std::initializer_list<std::string_view> messages, std::string_view label) {
   std::string line;
   for (std::string_view m : messages) {
     line.clear();

@@ -9,7 +9,7 @@
 
 namespace partrack {
 
-void getst2(Session& s, std::string& answer, int flag, std::string_view label, std::string_view choice1,
+void getst2(Dialogue& s, std::string& answer, int flag, std::string_view label, std::string_view choice1,
             std::string_view choice2) {
   static constexpr std::string_view kReadError = "ROUTINE (GETST2) : ERROR READING RESPONSE FILE. STOP.";
   const std::string_view c1 = trimmed(choice1), c2 = trimmed(choice2);
@@ -53,7 +53,7 @@ void getst2(Session& s, std::string& answer, int flag, std::string_view label, s
   if (flag >= 0) putstr(s, answer);
 }
 
-void yesno(Session& s, std::string_view prompt, int32_t& answer, std::string_view label) {
+void yesno(Dialogue& s, std::string_view prompt, int32_t& answer, std::string_view label) {
   show_prompt(s, prompt);
   std::string a;
   getst2(s, a, -1, label, "Y", "N");

@@ -6,7 +6,7 @@
 
 namespace partrack {
 
-void getstr(Session& s, std::string& answer, size_t length, int flag, std::string_view label) {
+void getstr(Dialogue& s, std::string& answer, size_t length, int flag, std::string_view label) {
   static constexpr std::string_view kReadError = "ROUTINE (GETSTR) : ERROR READING RESPONSE FILE. STOP.";
   if (!s.prompt.interactive()) {
     int32_t status = 0, nprompt = 0;

@@ -5,29 +5,28 @@
 
 #include "common/fortran_format.h"
 #include "common/stop.h"
-#include "partrack/flowdata/opnfil.h"
+#include "partrack/input/opnfil.h"
 #include "partrack/prompt/help.h"
 #include "partrack/prompt/prompt.h"
-#include "partrack/run/command_line.h"
 
 namespace partrack {
 
 namespace {
 
-void free_line(Session& s, std::string_view text) {
+void free_line(Dialogue& s, std::string_view text) {
   std::string line;
   fortran::put_free(line, text);
   s.io.con.line(line);
 }
 
-[[noreturn]] void open_failed(Session& s) {
+[[noreturn]] void open_failed(Dialogue& s) {
   free_line(s, "ERROR OPENING RESPONSE FILE. STOP.");
   common::stop(common::kExitError);
 }
 
 // The first line of the response file `name` (opened on `unit` and closed again), upper-cased;
 // empty when the file is empty or cannot be read. Returns false when it cannot be opened.
-bool first_line(Session& s, int32_t unit, std::string_view name, std::string& line) {
+bool first_line(Dialogue& s, int32_t unit, std::string_view name, std::string& line) {
   line.clear();
   if (!s.io.units.open(unit, name, common::OpenStatus::Old, common::Form::Text)) return false;
   if (s.io.units.at(unit).read_line(line, 80) != common::IoStatus::Ok) line.clear();
@@ -38,9 +37,9 @@ bool first_line(Session& s, int32_t unit, std::string_view name, std::string& li
 
 }  // namespace
 
-void kis(Session& s, int32_t record_unit, int32_t replay_unit, int32_t help_unit, int32_t short_unit,
-         int32_t listing_unit, std::string& rsp_name, std::string_view help_path, std::string_view short_path,
-         std::span<const std::string> banner, std::string_view header) {
+void kis(Dialogue& s, std::string_view command_word, int32_t record_unit, int32_t replay_unit, int32_t help_unit,
+         int32_t short_unit, int32_t listing_unit, std::string& rsp_name, std::string_view help_path,
+         std::string_view short_path, std::span<const std::string> banner, std::string_view header) {
   PromptSwitches& sw = s.prompt;
   sparam(sw, 1, 1);
   sparam(sw, 2, 0);
@@ -57,7 +56,7 @@ void kis(Session& s, int32_t record_unit, int32_t replay_unit, int32_t help_unit
       sparam(sw, 8, -1);
   }
 
-  std::string word = first_command_argument(s.command_tail);
+  std::string word(command_word);
   if (word.size() > 132) word.resize(132);
   std::string line;
   if (word.empty()) {

@@ -8,10 +8,10 @@
 
 #include "common/stop.h"
 #include "common/units.h"
-#include "partrack/run/defaults.h"
-#include "partrack/run/session.h"
+#include "partrack/model/defaults.h"
 #include "partrack/run/space.h"
 #include "partrack/run/startup.h"
+#include "partrack/rundef/session.h"
 
 namespace partrack {
 

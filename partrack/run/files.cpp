@@ -9,10 +9,10 @@
 
 #include "common/fortran_format.h"
 #include "common/stop.h"
-#include "partrack/flowdata/opnfil.h"
-#include "partrack/flowdata/urword.h"
+#include "partrack/input/opnfil.h"
+#include "partrack/input/urword.h"
+#include "partrack/model/defaults.h"
 #include "partrack/prompt/prompt.h"
-#include "partrack/run/defaults.h"
 
 namespace partrack {
 

@@ -5,10 +5,10 @@
 #include "common/fortran_format.h"
 #include "common/stop.h"
 
+#include "partrack/model/defaults.h"
 #include "partrack/prompt/help.h"
 #include "partrack/prompt/prompt.h"
 #include "partrack/run/command_line.h"
-#include "partrack/run/defaults.h"
 #include "partrack/run/files.h"
 
 namespace partrack {
@@ -30,8 +30,8 @@ void start_up(Session& s, Startup& st) {
   // 3. The source of answers.
   std::string rsp(kResponseFile);
   const std::string banners[1] = {st.banner};
-  kis(s, kRecordUnit, kReplayUnit, kHelpUnit, kShortHelpUnit, kListingUnit, rsp, st.help_path, st.short_help_path,
-      banners, st.banner);
+  kis(s, first_command_argument(s.command_tail), kRecordUnit, kReplayUnit, kHelpUnit, kShortHelpUnit, kListingUnit,
+      rsp, st.help_path, st.short_help_path, banners, st.banner);
   s.response.name = rsp;
 
   // 4. Batch and silent flags.

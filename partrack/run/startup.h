@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "partrack/run/session.h"
+#include "partrack/rundef/session.h"
 
 namespace partrack {
 

@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "partrack/flowdata/cbf.h"
-#include "partrack/run/session.h"
+#include "partrack/rundef/flow_data.h"
+#include "partrack/rundef/session.h"
 #include "tests/support/flow_rig.h"
 #include "tests/support/test_support.h"
 #include "tools/flowmodel/flow_model.h"

@@ -7,11 +7,11 @@
 
 #include "common/fortran_format.h"
 #include "common/stop.h"
-#include "partrack/flowdata/cbf.h"
-#include "partrack/flowdata/listing.h"
-#include "partrack/flowdata/urword.h"
-#include "partrack/rundef/free_record.h"
-#include "partrack/tracking/time_steps.h"
+#include "partrack/input/free_record.h"
+#include "partrack/input/listing.h"
+#include "partrack/input/urword.h"
+#include "partrack/model/time_steps.h"
+#include "partrack/rundef/flow_data.h"
 
 namespace partrack {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "common/fortran_format.h"
-#include "partrack/flowdata/cbf.h"
 #include "partrack/prompt/prompt.h"
+#include "partrack/rundef/flow_data.h"
 
 namespace partrack {
 
