@@ -64,8 +64,12 @@ CbfRange cbfhed(common::Io& io, CbfFile& cbf, const TimeStepTable& t);
 // readhq results.
 inline constexpr int32_t kCbfLoaded = 0, kCbfNotPresent = 1, kCbfMismatch = 2;
 
-// mode 0: only the stored range; 1: loads cumulative step `request`; 2: loads the step given by
-// step.kper and step.kstp and checks its header. `step` receives the loaded step's header.
+// readhq modes: only the stored range; load cumulative step `request`; load the step given by
+// step.kper and step.kstp and check its header against them.
+inline constexpr int32_t kReadhqRange = 0, kReadhqCumulativeStep = 1, kReadhqPeriodStep = 2;
+
+// Reads the stored range into first / last and, in the loading modes, one step into f; `step`
+// receives the loaded step's header.
 int32_t readhq(common::Io& io, CbfFile& cbf, CellFlowSet& f, const TimeStepTable& t, int32_t request, int32_t mode,
                CbfStep& step, int32_t& first, int32_t& last);
 

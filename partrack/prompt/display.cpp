@@ -13,7 +13,7 @@ std::string_view at_least_one(std::string_view text) {
 
 void record_line(Dialogue& s, std::string_view line) {
   if (!s.prompt.recording()) return;
-  if (common::UnitFile* f = s.io.units.find(s.prompt[4])) f->write_line(line);
+  if (common::UnitFile* f = s.io.units.find(s.prompt.record_unit())) f->write_line(line);
 }
 
 }  // namespace
@@ -25,7 +25,7 @@ void show_prompt(Dialogue& s, std::string_view text) {
     line += t;
     record_line(s, line);
   }
-  if (s.prompt[3] == 1) {
+  if (s.prompt.show_prompts()) {
     std::string line = " ";
     line += t;
     s.io.con.line(line);

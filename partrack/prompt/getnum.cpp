@@ -88,7 +88,7 @@ void get_numbers(Dialogue& s, int n, T* values, int check, T low, T high, std::s
   }
   answer::write_marker(s, label);
   for (int attempt = 0;; ++attempt) {
-    if (attempt == 0) ishelp(s, label, s.prompt[7], 1);
+    if (attempt == 0) ishelp(s, label, s.prompt.help_unit(), 1);
     if (!answer::keyboard_line(s, raw)) answer::fail(s, {m.read_error}, label);
     if (answer::help_request(s, raw, label)) continue;
     const int before = got;

@@ -30,7 +30,7 @@ void getst2(Dialogue& s, std::string& answer, int flag, std::string_view label, 
   if (flag >= -1) answer::write_marker(s, label);
   std::string hint;
   for (int attempt = 0;; ++attempt) {
-    if (attempt == 0) ishelp(s, label, s.prompt[7], 1);
+    if (attempt == 0) ishelp(s, label, s.prompt.help_unit(), 1);
     if (!answer::keyboard_line(s, answer)) answer::fail(s, {kReadError}, label);
     upcase(answer);
     if (answer::help_request(s, answer, label)) continue;

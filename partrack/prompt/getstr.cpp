@@ -21,7 +21,7 @@ void getstr(Dialogue& s, std::string& answer, size_t length, int flag, std::stri
   }
   answer::write_marker(s, label);
   for (int attempt = 0;; ++attempt) {
-    if (attempt == 0) ishelp(s, label, s.prompt[7], 1);
+    if (attempt == 0) ishelp(s, label, s.prompt.help_unit(), 1);
     if (!answer::keyboard_line(s, answer, length)) answer::fail(s, {kReadError}, label);
     if (answer::help_request(s, answer, label)) continue;
     break;

@@ -84,7 +84,7 @@ void gethlp(Dialogue& s, std::string_view label, int mode, int32_t unit) {
       return;
     }
     if (!print_text(s, *f, 0, n1)) return;
-    ishelp(s, label, s.prompt[7], 2);
+    ishelp(s, label, s.prompt.help_unit(), 2);
   } else {
     if (n2 == 0) {
       free_line(s, "No help available for this item.");

@@ -53,7 +53,7 @@ void strip(Dialogue& s, int32_t& status, int32_t& nprompt, int limit) {
   nprompt = 0;
   rf.nprompt = 0;
   rf.ndisabled = 0;
-  common::UnitFile* f = s.io.units.find(s.prompt[5]);
+  common::UnitFile* f = s.io.units.find(s.prompt.replay_unit());
   bool found = false;
   for (int k = 0; f && k < limit; ++k) {
     if (f->read_line(rf.line, 80) != common::IoStatus::Ok) break;

@@ -9,7 +9,7 @@
 #include "partrack/prompt/help.h"
 #include "partrack/prompt/prompt.h"
 #include "partrack/run/command_line.h"
-#include "partrack/run/files.h"
+#include "partrack/run/name_file.h"
 
 namespace partrack {
 
@@ -35,14 +35,14 @@ void start_up(Session& s, Startup& st) {
   s.response.name = rsp;
 
   // 4. Batch and silent flags.
-  reg.batch = 1 - s.prompt[1];
-  reg.silent = s.prompt[6];
+  reg.batch = s.prompt.interactive() ? 0 : 1;
+  reg.silent = s.prompt.silent() ? 1 : 0;
 
   // 5. The file-type slots are the registry's defaults; no unit is given yet.
   reg.slot_unit.fill(0);
 
   // 6. The name file.
-  files(s, st.banner);
+  read_name_file(s, st.banner);
 
   // 7. Deferred files take the units that the name file gave them.
   for (size_t d = 0; d < reg.deferred_unit.size(); ++d) {
