@@ -60,7 +60,9 @@ inline RealModel real_model(const std::string& name) {
   return m;
 }
 
-// Switches of a typed (interactive, recording into rec.rsp on unit 85) or a replayed run.
+// A run on a recorded model: the flow files on units 50 and 51, the listing on 97, and the
+// switches of a typed run (interactive; recording into rec.rsp on unit 85 after record()) or of a
+// replayed one (replay()).
 struct RealRun {
   testsupport::FlowRig rig;
   partrack::Session s;

@@ -2,6 +2,7 @@
 // written by a Fortran program from the cells' stored values, with the arithmetic and layouts of
 // the report), the questions typed, recorded and replayed, steps loaded from the composite
 // budget file or missing from it, and cell indices outside the grid asked again or stopping.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,15 @@ Lines join(std::initializer_list<Lines> parts) {
   return all;
 }
 
+// The lines of `all` that begin with one of `starts`, in order.
+Lines lines_with(const Lines& all, std::initializer_list<const char*> starts) {
+  Lines l;
+  for (const std::string& s : all)
+    for (const char* p : starts)
+      if (s.rfind(p, 0) == 0) l.push_back(s);
+  return l;
+}
+
 // The listing lines from the inspector's opening (an empty line and the rule) on.
 Lines inspector_lines(const Lines& all) {
   for (size_t n = 0; n + 1 < all.size(); ++n)
@@ -201,6 +211,43 @@ TEST(CeldatRecorded, StepMissingFromTheCbfIsNamedAndTriedAgainWhenAskedAgain) {
             join({asked, {missing}, ask, asked, {missing}, ask, asked, on_console(kTransientWellLayer1), ask}));
 }
 
+// Answers from a list; `hook` runs before answer number `at` (0-based) is handed over.
+class HookConsole final : public common::Console {
+ public:
+  HookConsole(Lines answers, size_t at, std::function<void()> hook) : answers_(std::move(answers)), at_(at), hook_(std::move(hook)) {}
+  bool read_line(std::string& line) override {
+    if (next_ == at_) hook_();
+    if (next_ >= answers_.size()) return false;
+    line = answers_[next_++];
+    return true;
+  }
+  void write_out(std::string_view text) override { out.append(text); }
+  void write_err(std::string_view) override {}
+  std::string out;
+
+ private:
+  Lines answers_;
+  size_t at_, next_ = 0;
+  std::function<void()> hook_;
+};
+
+TEST(CeldatRecorded, TheStepLoadedLastIsNotLoadedAgainForTheNextCell) {
+  GWT_REQUIRE_FLOWCASES();
+  const flowcase::RealModel m = flowcase::real_model("transient");
+  flowcase::RealRun r(m);
+  r.build_cbf(m);
+  // Between the two cells of step (3, 2) the loaded data change; a reload would undo that.
+  HookConsole con({"3 2", "11 10 1", "y", "3 2", "11 10 1", "y", "3 3", "11 10 1", "n"}, 4,
+                  [&] { r.f.QSS[r.f.cell(11, 10, 1)] = 1000.0f; });
+  partrack::Session s{common::Io{con, r.rig.units}, r.s.prompt, r.s.registry, {}, {}};
+  ASSERT_EQ(r.exit_code([&] { partrack::celdat(s, m.g, m.t, m.zone, r.d.cbf, r.f); }), 0) << con.out;
+  const Lines sources = lines_with(inspector_lines(r.rig.listing_lines()), {"        NET SOURCES"});
+  ASSERT_EQ(sources.size(), 3u);
+  EXPECT_EQ(sources[0], "        NET SOURCES =   2.99982E+00         NET SINKS =   0.00000E+00");
+  EXPECT_EQ(sources[1], "        NET SOURCES =   1.00000E+03         NET SINKS =   0.00000E+00");
+  EXPECT_EQ(sources[2].find("1.00000E+03"), std::string::npos);  // another step is loaded
+}
+
 TEST(CeldatRecorded, PeriodOutsideTheTableStopsTheRun) {
   GWT_REQUIRE_FLOWCASES();
   const flowcase::RealModel m = flowcase::real_model("transient");
@@ -249,17 +296,16 @@ TEST(CellQuestion, CellOutsideTheGridIsAskedAgainAtTheKeyboardAndOnlyTheGoodOneR
 TEST(CellQuestion, CellOutsideTheGridStopsABatchRunNamingTheCellAndTheGrid) {
   GWT_REQUIRE_FLOWCASES();
   const flowcase::RealModel m = flowcase::real_model("steady_well");
-  const char* cases[][2] = {{"7 5 4", "7 5 4"}, {"0 1 1", "0 1 1"}, {"1 26 1", "1 26 1"}, {"99999999 1 -5", "99999999 1 -5"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c[0]);
+  for (const char* cell : {"7 5 4", "0 1 1", "1 26 1", "99999999 1 -5"}) {
+    SCOPED_TRACE(cell);
     flowcase::RealRun r(m);
     r.read_direct(m);
-    r.replay(std::string("@RESPONSE:\n") + c[0] + "\n@RESPONSE:\nn\n");
+    r.replay(std::string("@RESPONSE:\n") + cell + "\n@RESPONSE:\nn\n");
     int32_t J = 0, I = 0, K = 0;
     EXPECT_NE(r.exit_code([&] { partrack::get_cell_indices(r.s, "ENTER THE CELL INDICES:  J  I  K", "2.1.26", m.g, J, I, K); }),
               0);
     const std::string msg =
-        std::string(" CELL J I K = ") + c[1] + " IS OUTSIDE THE GRID OF 25 COLUMNS, 25 ROWS AND 3 LAYERS. STOP.";
+        std::string(" CELL J I K = ") + cell + " IS OUTSIDE THE GRID OF 25 COLUMNS, 25 ROWS AND 3 LAYERS. STOP.";
     EXPECT_EQ(r.rig.con.out(), msg + "\n");
     EXPECT_EQ(r.rig.listing_lines().back(), msg);
   }
@@ -289,14 +335,6 @@ struct SmallGrid : trackfix::Fixture {
     return testsupport::read_lines(listing_path);
   }
 };
-
-Lines lines_with(const Lines& all, std::initializer_list<const char*> starts) {
-  Lines l;
-  for (const std::string& s : all)
-    for (const char* p : starts)
-      if (s.rfind(p, 0) == 0) l.push_back(s);
-  return l;
-}
 
 TEST(CellReport, ConfiningBedBelowTheLayerIsReported) {
   SmallGrid t;
