@@ -69,10 +69,13 @@ struct RealRun {
   partrack::FlowData d;
   partrack::CellFlowSet f;
 
-  explicit RealRun(const RealModel& m, std::string keyboard = {}) : rig(std::move(keyboard)), s{rig.io, {}, {}, {}, {}} {
+  explicit RealRun(const RealModel& m, std::string keyboard = {})
+      : rig(std::move(keyboard)), s{rig.io, {}, {}, {}, {}} {
     s.prompt.value = {1, 0, 1, 85, 86, 0, -1, -1};
-    EXPECT_TRUE(rig.units.open(50, (m.dir / (m.name + ".cbc")).string(), common::OpenStatus::Old, common::Form::Stream));
-    EXPECT_TRUE(rig.units.open(51, (m.dir / (m.name + ".hds")).string(), common::OpenStatus::Old, common::Form::Stream));
+    EXPECT_TRUE(
+        rig.units.open(50, (m.dir / (m.name + ".cbc")).string(), common::OpenStatus::Old, common::Form::Stream));
+    EXPECT_TRUE(
+        rig.units.open(51, (m.dir / (m.name + ".hds")).string(), common::OpenStatus::Old, common::Form::Stream));
     s.registry.slot_unit[6] = -50;  // BUDGET
     s.registry.slot_unit[7] = -51;  // HEAD(BINARY)
     d.head.hdry = -1.0e30f;

@@ -21,7 +21,8 @@ using Lines = std::vector<std::string>;
 Lines from_summary(const Lines& all, size_t nth = 0) {
   size_t seen = 0;
   for (size_t n = 0; n < all.size(); ++n)
-    if (all[n].empty() && all.size() > n + 1 && all[n + 1].find("CELLS HAD ERRORS") != std::string::npos && seen++ == nth)
+    if (all[n].empty() && all.size() > n + 1 && all[n + 1].find("CELLS HAD ERRORS") != std::string::npos &&
+        seen++ == nth)
       return Lines(all.begin() + static_cast<long>(n), all.end());
   return {};
 }
@@ -113,16 +114,16 @@ struct Box {
   // Two cells of +-40 % (the first visited is the negative one), a 22.2 % sink-marked cell, a
   // 4.88 % cell, and large imbalances in cells that take no part.
   void plant() {
-    qss(2, 1, 1) = -1.0f;     // IN 2, OUT 3
-    qsto(3, 2, 1) = 1.0f;     // IN 3, OUT 2
-    qss(1, 2, 2) = 0.5f;      // IN 2.5, OUT 2
-    ibound(1, 2, 2) = 1000;   // marked as discharging inside: still variable head
-    qss(4, 1, 2) = 0.1f;      // IN 2.1, OUT 2
-    qss(3, 1, 1) = 5.0f;      // constant head
+    qss(2, 1, 1) = -1.0f;    // IN 2, OUT 3
+    qsto(3, 2, 1) = 1.0f;    // IN 3, OUT 2
+    qss(1, 2, 2) = 0.5f;     // IN 2.5, OUT 2
+    ibound(1, 2, 2) = 1000;  // marked as discharging inside: still variable head
+    qss(4, 1, 2) = 0.1f;     // IN 2.1, OUT 2
+    qss(3, 1, 1) = 5.0f;     // constant head
     ibound(3, 1, 1) = -1;
-    qss(4, 2, 1) = 5.0f;      // inactive
+    qss(4, 2, 1) = 5.0f;  // inactive
     ibound(4, 2, 1) = 0;
-    qss(1, 1, 2) = 5.0f;      // dry
+    qss(1, 1, 2) = 5.0f;  // dry
     f.HEAD[f.cell(1, 1, 2)] = kHdry;
   }
   int32_t check(float tolerance, int32_t steady, bool silent = false) {
@@ -140,16 +141,22 @@ TEST(Balnce, PlantedCellsAreListedExactlyForEachTolerance) {
   const std::string head = "  CELL-BY-CELL ERROR SUMMARY:  ROW  COLUMN  LAYER  ERROR(%)  ERROR(ABSOLUTE)";
   const std::string maximum = "   MAXIMUM ERROR =  -40.0000% IN ROW    1 COL    2 LAYER    1";
   const Case cases[] = {
-      {5.0f, 1, 3,
+      {5.0f,
+       1,
+       3,
        {"      3 CELLS HAD ERRORS >   5.0000", maximum, head, "    1    2    1 -40.0000   -0.10000E+01",
         "    2    3    1  40.0000    0.10000E+01", "    2    1    2  22.2222    0.50000E+00"}},
-      {0.0f, 0, 4,
+      {0.0f,
+       0,
+       4,
        {" PERIOD  2, STEP  3:     4 CELLS HAD ERRORS >   0.0000%", maximum, head,
         "    1    2    1 -40.0000   -0.10000E+01", "    2    3    1  40.0000    0.10000E+01",
         "    1    4    2   4.8780    0.10000E+00", "    2    1    2  22.2222    0.50000E+00"}},
       // Errors of exactly the tolerance are not over it.
       {40.0f, 0, 0, {" PERIOD  2, STEP  3:     0 CELLS HAD ERRORS >  40.0000%", maximum}},
-      {22.3f, 1, 2,
+      {22.3f,
+       1,
+       2,
        {"      2 CELLS HAD ERRORS >  22.3000", maximum, head, "    1    2    1 -40.0000   -0.10000E+01",
         "    2    3    1  40.0000    0.10000E+01"}},
   };
@@ -168,8 +175,8 @@ TEST(Balnce, PlantedCellsAreListedExactlyForEachTolerance) {
 TEST(Balnce, BalancedCellsGiveAZeroMaximumInRowColumnAndLayerZero) {
   Box b;
   EXPECT_EQ(b.check(0.0f, 1, true), 0);
-  EXPECT_EQ(b.rig.listing_lines(),
-            (Lines{"", "      0 CELLS HAD ERRORS >   0.0000", "   MAXIMUM ERROR =    0.0000% IN ROW    0 COL    0 LAYER    0"}));
+  EXPECT_EQ(b.rig.listing_lines(), (Lines{"", "      0 CELLS HAD ERRORS >   0.0000",
+                                          "   MAXIMUM ERROR =    0.0000% IN ROW    0 COL    0 LAYER    0"}));
   EXPECT_EQ(b.rig.con.out(), "");
 }
 

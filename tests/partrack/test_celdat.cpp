@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "partrack/rundef/cell_question.h"
 #include "partrack/rundef/celdat.h"
+#include "partrack/rundef/cell_question.h"
 #include "partrack/tracking/cell_report.h"
 #include "tests/partrack/flowcase_run.h"
 #include "tests/partrack/tracking_fixture.h"
@@ -180,9 +180,9 @@ TEST(CeldatRecorded, TransientStepTypedIsShownRecordedAndReplaysToTheSameListing
     ASSERT_EQ(r.exit_code([&] { partrack::celdat(r.s, m.g, m.t, m.zone, r.d.cbf, r.f); }), 0) << r.rig.con.out();
     typed_listing = inspector_lines(r.rig.listing_lines());
     EXPECT_EQ(typed_listing, join({{"", kRule}, kTransientWellLayer1}));
-    EXPECT_EQ(console_lines(r.rig.con.out()),
-              join({{kStepPrompt, kCellPrompt}, on_console(kTransientWellLayer1),
-                    {"  DO YOU WANT TO CHECK DATA FOR ANOTHER CELL ?"}}));
+    EXPECT_EQ(console_lines(r.rig.con.out()), join({{kStepPrompt, kCellPrompt},
+                                                    on_console(kTransientWellLayer1),
+                                                    {"  DO YOU WANT TO CHECK DATA FOR ANOTHER CELL ?"}}));
     recorded = r.recorded();
     EXPECT_EQ(recorded,
               "* ENTER: STRESS PERIOD & TIME STEP NUMBER\n@RESPONSE:          \n3 2\n"
@@ -214,7 +214,8 @@ TEST(CeldatRecorded, StepMissingFromTheCbfIsNamedAndTriedAgainWhenAskedAgain) {
 // Answers from a list; `hook` runs before answer number `at` (0-based) is handed over.
 class HookConsole final : public common::Console {
  public:
-  HookConsole(Lines answers, size_t at, std::function<void()> hook) : answers_(std::move(answers)), at_(at), hook_(std::move(hook)) {}
+  HookConsole(Lines answers, size_t at, std::function<void()> hook)
+      : answers_(std::move(answers)), at_(at), hook_(std::move(hook)) {}
   bool read_line(std::string& line) override {
     if (next_ == at_) hook_();
     if (next_ >= answers_.size()) return false;
@@ -302,7 +303,8 @@ TEST(CellQuestion, CellOutsideTheGridStopsABatchRunNamingTheCellAndTheGrid) {
     r.read_direct(m);
     r.replay(std::string("@RESPONSE:\n") + cell + "\n@RESPONSE:\nn\n");
     int32_t J = 0, I = 0, K = 0;
-    EXPECT_NE(r.exit_code([&] { partrack::get_cell_indices(r.s, "ENTER THE CELL INDICES:  J  I  K", "2.1.26", m.g, J, I, K); }),
+    EXPECT_NE(r.exit_code(
+                  [&] { partrack::get_cell_indices(r.s, "ENTER THE CELL INDICES:  J  I  K", "2.1.26", m.g, J, I, K); }),
               0);
     const std::string msg =
         std::string(" CELL J I K = ") + cell + " IS OUTSIDE THE GRID OF 25 COLUMNS, 25 ROWS AND 3 LAYERS. STOP.";
@@ -344,8 +346,8 @@ TEST(CellReport, ConfiningBedBelowTheLayerIsReported) {
             (Lines{" IBOUND=      4 HEAD=    0.25000E+02 POROSITY= 0.200",
                    " Z1=    0.15000E+02 Z2=    0.25000E+02 (Z2-Z1)=    0.10000E+02",
                    " Z(FACES 5&6): Q5= -4.00000E+00 Q6=  0.00000E+00 V5= -1.000E-01 V6=  0.000E+00",
-                   " PERCENT ERROR =   0.00000", " CONFINING BED:",
-                   "  THICKNESS =  5.00000E+00  POROSITY =  1.00000E-01  VZ = -2.00000E-01"}));
+                   " PERCENT ERROR =   0.00000",
+                   " CONFINING BED:", "  THICKNESS =  5.00000E+00  POROSITY =  1.00000E-01  VZ = -2.00000E-01"}));
   EXPECT_TRUE(lines_with(t.report(1, 1, 2), {" CONFINING"}).size() == 1);  // only the first report's
 }
 
@@ -358,17 +360,26 @@ TEST(CellReport, ShownCodeSinkMarksZeroThicknessAndCodeZero) {
     Lines expect;
   };
   const Case cases[] = {
-      {"sink-marked constant head: the mark taken back, times the zone", -1000, 0, 25.0f,
+      {"sink-marked constant head: the mark taken back, times the zone",
+       -1000,
+       0,
+       25.0f,
        {" IBOUND=     -4 HEAD=    0.25000E+02 POROSITY= 0.200",
         " Z1=    0.15000E+02 Z2=    0.25000E+02 (Z2-Z1)=    0.10000E+02",
         " X(FACES 1&2): Q1=  3.00000E+00 Q2=  0.00000E+00 V1=  7.500E-02 V2=  0.000E+00",
         " Z(FACES 5&6): Q5=  2.00000E+00 Q6=  0.00000E+00 V5=  5.000E-02 V6=  0.000E+00"}},
-      {"head at the bottom of a water-table layer: no lateral velocity", 2000, 1, 15.0f,
+      {"head at the bottom of a water-table layer: no lateral velocity",
+       2000,
+       1,
+       15.0f,
        {" IBOUND=      8 HEAD=    0.15000E+02 POROSITY= 0.200",
         " Z1=    0.15000E+02 Z2=    0.15000E+02 (Z2-Z1)=    0.00000E+00",
         " X(FACES 1&2): Q1=  3.00000E+00 Q2=  0.00000E+00 V1=  0.000E+00 V2=  0.000E+00",
         " Z(FACES 5&6): Q5=  2.00000E+00 Q6=  0.00000E+00 V5=  5.000E-02 V6=  0.000E+00"}},
-      {"code 0: lateral flows as stored, no vertical flow", 0, 3, 30.0f,
+      {"code 0: lateral flows as stored, no vertical flow",
+       0,
+       3,
+       30.0f,
        {" IBOUND=      0 HEAD=    0.30000E+02 POROSITY= 0.200",
         " Z1=    0.15000E+02 Z2=    0.25000E+02 (Z2-Z1)=    0.10000E+02",
         " X(FACES 1&2): Q1=  3.00000E+00 Q2=  0.00000E+00 V1=  7.500E-02 V2=  0.000E+00",
