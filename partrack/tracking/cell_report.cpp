@@ -51,9 +51,10 @@ void cell_report(common::Io& io, const GridModel& g, const CellFlowSet& f, std::
     both();
   }
 
-  // The shown code: the step's cell type (a sink mark of 1000 taken back to 1) times the zone.
+  // The shown code: the step's cell type (a sink mark of 1000 taken back to 1) times the zone,
+  // formed in 64 bits so that a damaged composite budget file cannot overflow it.
   const size_t c = g.cell(J, I, K);
-  int32_t code = f.IBOUND[c];
+  int64_t code = f.IBOUND[c];
   if (code <= -1000 || code >= 1000) code /= 1000;
   code *= zone[c];
   const float head = f.HEAD[c], P = g.POROSITY[c];

@@ -358,6 +358,7 @@ TEST(CellReport, ShownCodeSinkMarksZeroThicknessAndCodeZero) {
     int32_t laycon;
     float head;
     Lines expect;
+    int32_t zone = 4;
   };
   const Case cases[] = {
       {"sink-marked constant head: the mark taken back, times the zone",
@@ -384,10 +385,20 @@ TEST(CellReport, ShownCodeSinkMarksZeroThicknessAndCodeZero) {
         " Z1=    0.15000E+02 Z2=    0.25000E+02 (Z2-Z1)=    0.10000E+02",
         " X(FACES 1&2): Q1=  3.00000E+00 Q2=  0.00000E+00 V1=  7.500E-02 V2=  0.000E+00",
         " Z(FACES 5&6): Q5=  0.00000E+00 Q6=  0.00000E+00 V5=  0.000E+00 V6=  0.000E+00"}},
+      {"a damaged cell type times a large zone: a field of asterisks",
+       999,
+       0,
+       25.0f,
+       {" IBOUND=******* HEAD=    0.25000E+02 POROSITY= 0.200",
+        " Z1=    0.15000E+02 Z2=    0.25000E+02 (Z2-Z1)=    0.10000E+02",
+        " X(FACES 1&2): Q1=  3.00000E+00 Q2=  0.00000E+00 V1=  7.500E-02 V2=  0.000E+00",
+        " Z(FACES 5&6): Q5=  2.00000E+00 Q6=  0.00000E+00 V5=  5.000E-02 V6=  0.000E+00"},
+       2'000'000'000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SmallGrid t;
+    t.zone[t.g.cell(1, 1, 1)] = c.zone;
     t.f.IBOUND[t.g.cell(1, 1, 1)] = c.ibound;
     t.g.LAYCON[0] = c.laycon;
     t.head(1, 1, 1) = c.head;
