@@ -156,13 +156,32 @@ Lines on_console(const Lines& report) {
   return l;
 }
 
+// Runs the inspector on the run's flow data; the exit code of its stop, or 0.
+int inspect(flowcase::RealRun& r, const flowcase::RealModel& m) {
+  return r.exit_code([&] { partrack::celdat(r.s, m.g, m.t, m.zone, r.d.cbf, r.f); });
+}
+
+// The inspector's listing lines of a fresh run replaying `recorded` (steady models read step
+// (1, 1) directly, transient ones from a CBF of every step).
+Lines replayed(const flowcase::RealModel& m, const std::string& recorded) {
+  flowcase::RealRun r(m);
+  if (m.t.STEADY != 0) {
+    r.read_direct(m);
+  } else {
+    r.build_cbf(m);
+  }
+  r.replay(recorded);
+  EXPECT_EQ(inspect(r, m), 0) << r.rig.con.out();
+  return inspector_lines(r.rig.listing_lines());
+}
+
 TEST(CeldatRecorded, SteadyCellsReplayedWriteTheirExactReports) {
   GWT_REQUIRE_FLOWCASES();
   const flowcase::RealModel m = flowcase::real_model("steady_well");
   flowcase::RealRun r(m);
   r.read_direct(m);
   r.replay("@RESPONSE:\n7 5 1\n@RESPONSE:\ny\n@RESPONSE:\n1 3 1\n@RESPONSE:\nY\n@RESPONSE:\n23 23 3\n@RESPONSE:\nn\n");
-  ASSERT_EQ(r.exit_code([&] { partrack::celdat(r.s, m.g, m.t, m.zone, r.d.cbf, r.f); }), 0) << r.rig.con.out();
+  ASSERT_EQ(inspect(r, m), 0) << r.rig.con.out();
   EXPECT_EQ(inspector_lines(r.rig.listing_lines()),
             join({{"", kRule}, kSteadyRecharged, kSteadyConstantHead, kSteadyInactive}));
   EXPECT_EQ(r.rig.con.out(), "");  // batch: the reports go to the listing file only
@@ -177,7 +196,7 @@ TEST(CeldatRecorded, TransientStepTypedIsShownRecordedAndReplaysToTheSameListing
     flowcase::RealRun r(m, "3 2\n11 10 1\nn\n");
     r.build_cbf(m);
     r.record();
-    ASSERT_EQ(r.exit_code([&] { partrack::celdat(r.s, m.g, m.t, m.zone, r.d.cbf, r.f); }), 0) << r.rig.con.out();
+    ASSERT_EQ(inspect(r, m), 0) << r.rig.con.out();
     typed_listing = inspector_lines(r.rig.listing_lines());
     EXPECT_EQ(typed_listing, join({{"", kRule}, kTransientWellLayer1}));
     EXPECT_EQ(console_lines(r.rig.con.out()), join({{kStepPrompt, kCellPrompt},
@@ -189,11 +208,7 @@ TEST(CeldatRecorded, TransientStepTypedIsShownRecordedAndReplaysToTheSameListing
               "* ENTER J I K COORDINATES OF CELL:  J   I   K\n@RESPONSE:          \n11 10 1\n"
               "*  DO YOU WANT TO CHECK DATA FOR ANOTHER CELL ?\n@RESPONSE:          \nn\n");
   }
-  flowcase::RealRun r(m);
-  r.build_cbf(m);
-  r.replay(recorded);
-  ASSERT_EQ(r.exit_code([&] { partrack::celdat(r.s, m.g, m.t, m.zone, r.d.cbf, r.f); }), 0) << r.rig.con.out();
-  EXPECT_EQ(inspector_lines(r.rig.listing_lines()), typed_listing);
+  EXPECT_EQ(replayed(m, recorded), typed_listing);
 }
 
 TEST(CeldatRecorded, StepMissingFromTheCbfIsNamedAndTriedAgainWhenAskedAgain) {
@@ -202,7 +217,7 @@ TEST(CeldatRecorded, StepMissingFromTheCbfIsNamedAndTriedAgainWhenAskedAgain) {
   // The CBF holds periods 2 (from step 3) and 3; interactive, so the message is also shown.
   flowcase::RealRun r(m, "1 1\n11 10 1\ny\n1 1\n11 10 1\ny\n3 2\n11 10 1\nn\n");
   r.build_cbf(m, "2 3 3 4\n");
-  ASSERT_EQ(r.exit_code([&] { partrack::celdat(r.s, m.g, m.t, m.zone, r.d.cbf, r.f); }), 0) << r.rig.con.out();
+  ASSERT_EQ(inspect(r, m), 0) << r.rig.con.out();
   const std::string missing = " PERIOD    1 STEP    1 NOT INCLUDED IN CBF.";
   EXPECT_EQ(inspector_lines(r.rig.listing_lines()), join({{"", kRule, missing, missing}, kTransientWellLayer1}));
   const Lines ask = {"  DO YOU WANT TO CHECK DATA FOR ANOTHER CELL ?"};
@@ -257,7 +272,7 @@ TEST(CeldatRecorded, PeriodOutsideTheTableStopsTheRun) {
     flowcase::RealRun r(m);
     r.build_cbf(m);
     r.replay(std::string("@RESPONSE:\n") + answer + "\n@RESPONSE:\n11 10 1\n@RESPONSE:\nn\n");
-    EXPECT_NE(r.exit_code([&] { partrack::celdat(r.s, m.g, m.t, m.zone, r.d.cbf, r.f); }), 0);
+    EXPECT_NE(inspect(r, m), 0);
     const std::string msg = " ERROR COMPUTING TIME STEP NUMBER IN ROUTINE <GETSTP>. STOP.";
     EXPECT_EQ(r.rig.listing_lines().back(), msg);
     EXPECT_NE(r.rig.con.out().find(msg + "\n"), std::string::npos);
@@ -273,7 +288,7 @@ TEST(CellQuestion, CellOutsideTheGridIsAskedAgainAtTheKeyboardAndOnlyTheGoodOneR
     flowcase::RealRun r(m, "26 5 1\n7 0 1\n7 5\n-1\n7,5,1\nn\n");
     r.read_direct(m);
     r.record();
-    ASSERT_EQ(r.exit_code([&] { partrack::celdat(r.s, m.g, m.t, m.zone, r.d.cbf, r.f); }), 0) << r.rig.con.out();
+    ASSERT_EQ(inspect(r, m), 0) << r.rig.con.out();
     const std::string grid = " IS OUTSIDE THE GRID OF 25 COLUMNS, 25 ROWS AND 3 LAYERS.";
     EXPECT_EQ(console_lines(r.rig.con.out()),
               join({{kCellPrompt, " CELL J I K = 26 5 1" + grid, kCellPrompt, " CELL J I K = 7 0 1" + grid, kCellPrompt,
@@ -287,11 +302,7 @@ TEST(CellQuestion, CellOutsideTheGridIsAskedAgainAtTheKeyboardAndOnlyTheGoodOneR
               "* ENTER J I K COORDINATES OF CELL:  J   I   K\n@RESPONSE:          \n7 5 1\n"
               "*  DO YOU WANT TO CHECK DATA FOR ANOTHER CELL ?\n@RESPONSE:          \nn\n");
   }
-  flowcase::RealRun r(m);
-  r.read_direct(m);
-  r.replay(recorded);
-  ASSERT_EQ(r.exit_code([&] { partrack::celdat(r.s, m.g, m.t, m.zone, r.d.cbf, r.f); }), 0) << r.rig.con.out();
-  EXPECT_EQ(inspector_lines(r.rig.listing_lines()), typed_listing);
+  EXPECT_EQ(replayed(m, recorded), typed_listing);
 }
 
 TEST(CellQuestion, CellOutsideTheGridStopsABatchRunNamingTheCellAndTheGrid) {
