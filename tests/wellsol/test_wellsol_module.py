@@ -210,11 +210,14 @@ class FindingTheLibrary(unittest.TestCase):
     def test_build_tree(self):
         self.check_found(*run(self.CODE, {"PYTHONPATH": MODULE_DIR}), LIBRARY)
 
-    def test_variable_wins(self):
+    def test_variable_or_path_wins(self):
         with tempfile.TemporaryDirectory() as tmp:
             copy = os.path.join(tmp, "copy-of-wellsol.so")
             shutil.copy(LIBRARY, copy)
             self.check_found(*run(self.CODE, {"PYTHONPATH": MODULE_DIR, "WELLSOL_LIBRARY": copy}), copy)
+            # load() with a path takes that file instead.
+            code = "import wellsol; wellsol.load(%r); " % copy + self.CODE[len("import wellsol; "):]
+            self.check_found(*run(code, {"PYTHONPATH": MODULE_DIR}), copy)
 
     def test_installed_prefix(self):
         with tempfile.TemporaryDirectory() as prefix:

@@ -3,7 +3,7 @@ library called through ctypes, with keyword arguments and vectorised over time.
 
     import wellsol
     W = wellsol.WLeakyMoench(u=[1e-4, 1e-3, 1e-2], a2=0.02, a3=0.1, rD=20.0, WD=0.25, Sk=2.0)
-    s = wellsol.SUnconMoench(t=times, Q=0.01, rw=0.1, Sk=-1.0, r=10.0, T=1e-3, Ss=1e-5,
+    s = wellsol.SUnconMoench(t=[60, 600, 6000], Q=0.01, rw=0.1, Sk=-1.0, r=10.0, T=1e-3, Ss=1e-5,
                              Sy=0.2, b=50.0, Kd=0.5, d=10.0, l=30.0, z1=40.0, z2=20.0)
 
 Arguments, units and ranges are those of wellsol.h, under the same names. The time argument (u
@@ -57,11 +57,11 @@ else:
 
 _D = ctypes.c_double
 _P = ctypes.POINTER(ctypes.c_double)
-_SIGNATURES = {
-    "FWAirSLUG": 6,
-    "WLeakyMoench": 9,
-    "WUnconMoench": 13,
-    "SUnconMoench": 15,  # and the 32-bit integer flag
+_ARGTYPES = {  # every argument by address
+    "FWAirSLUG": [_P] * 6,
+    "WLeakyMoench": [_P] * 9,
+    "WUnconMoench": [_P] * 13,
+    "SUnconMoench": [_P] * 15 + [ctypes.POINTER(ctypes.c_int32)],
 }
 
 _lock = threading.Lock()
@@ -84,9 +84,9 @@ def _candidates():
 
 
 def _declare(lib):
-    for name, count in _SIGNATURES.items():
+    for name, argtypes in _ARGTYPES.items():
         f = getattr(lib, name)
-        f.argtypes = [_P] * count + ([ctypes.POINTER(ctypes.c_int32)] if name == "SUnconMoench" else [])
+        f.argtypes = argtypes
         f.restype = _D
     return lib
 
@@ -103,36 +103,35 @@ def _open(path):
     return lib
 
 
+def _find():
+    """The library file to load, by the order in the module's description."""
+    explicit = os.environ.get(ENV_VARIABLE)
+    if explicit:
+        if not os.path.isfile(explicit):
+            raise LibraryNotFoundError(
+                "wellsol: the library named by %s does not exist: %s" % (ENV_VARIABLE, explicit))
+        return explicit
+    tried = _candidates()
+    for candidate in tried:
+        if os.path.isfile(candidate):
+            return candidate
+    found = ctypes.util.find_library("wellsol")
+    if found:
+        return found
+    raise LibraryNotFoundError(
+        "wellsol: the library (%s) was not found. Tried:\n  %s\n  the system's library search\n"
+        "Build it (cmake --build), install it (cmake --install), or set %s to its file."
+        % (" or ".join(_FILE_NAMES), "\n  ".join(tried), ENV_VARIABLE))
+
+
 def load(path=None):
     """Loads the library, from `path` when given, else from the places listed in the module's
     description, and returns the ctypes library object. Later calls of the functions use it."""
     global _lib
     with _lock:
-        if path is not None:
-            _lib = _open(os.fspath(path))
-            return _lib
-        if _lib is not None:
-            return _lib
-        explicit = os.environ.get(ENV_VARIABLE)
-        if explicit:
-            if not os.path.isfile(explicit):
-                raise LibraryNotFoundError(
-                    "wellsol: the library named by %s does not exist: %s" % (ENV_VARIABLE, explicit))
-            _lib = _open(explicit)
-            return _lib
-        tried = _candidates()
-        for candidate in tried:
-            if os.path.isfile(candidate):
-                _lib = _open(candidate)
-                return _lib
-        found = ctypes.util.find_library("wellsol")
-        if found:
-            _lib = _open(found)
-            return _lib
-        raise LibraryNotFoundError(
-            "wellsol: the library (%s) was not found. Tried:\n  %s\n  the system's library search\n"
-            "Build it (cmake --build), install it (cmake --install), or set %s to its file."
-            % (" or ".join(_FILE_NAMES), "\n  ".join(tried), ENV_VARIABLE))
+        if path is not None or _lib is None:
+            _lib = _open(_find() if path is None else os.fspath(path))
+        return _lib
 
 
 def library_path():
