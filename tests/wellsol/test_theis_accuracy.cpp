@@ -4,7 +4,9 @@
 // header states. E1 is evaluated here in long double (series, continued fraction), itself checked
 // against 30-digit values.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 
 #include <gtest/gtest.h>
