@@ -2,6 +2,7 @@
 // and the little helpers their writers share: node numbers and packing of binary records.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -9,6 +10,9 @@ namespace partrack {
 
 // Form flag: 1 compact text, 2 binary, any other value full text.
 inline constexpr int32_t kFormFull = 0, kFormCompact = 1, kFormBinary = 2;
+
+// Binary records: 4-byte little-endian integers and reals, back to back.
+inline constexpr size_t kEndpointBytes = 56, kPathlineBytes = 32, kTimeSeriesBytes = 36;
 
 // J + NCOL*(I-1) + NCOL*NROW*(K-1).
 inline int32_t node_number(int32_t j, int32_t i, int32_t k, int32_t nrow, int32_t ncol) {
