@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/budget_layout.h"
 #include "common/fortran_format.h"
 #include "common/stop.h"
 #include "partrack/flowdata/budget.h"
@@ -110,7 +111,7 @@ void flows(common::Io& io, BudgetReader& r, CellFlowSet& f, const std::vector<fl
       listing_line(io, r.iout, "Budget file is out of sync. with VELTRAK");
       common::stop(common::kExitError);
     }
-    if (term.method == 2 || term.method == 5) {
+    if (common::method_has_nlist(term.method)) {
       addqls(io, r, term, f, delr, delc);
     } else {
       int32_t topopt = 0;

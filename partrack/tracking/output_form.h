@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/little_endian.h"
+
 namespace partrack {
 
 // Form flag: 1 compact text, 2 binary, any other value full text.
@@ -26,12 +28,12 @@ struct BinaryRecord {
   unsigned char b[Bytes];
   size_t n = 0;
   BinaryRecord& i32(int32_t v) {
-    std::memcpy(b + n, &v, 4);
+    common::put_le_i32(b + n, v);
     n += 4;
     return *this;
   }
   BinaryRecord& f32(float v) {
-    std::memcpy(b + n, &v, 4);
+    common::put_le_f32(b + n, v);
     n += 4;
     return *this;
   }
