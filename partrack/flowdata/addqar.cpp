@@ -2,7 +2,6 @@
 // layer-1 array). Non-zero values are internal sources/sinks, or, with the top-face option, flows
 // through the top face of cells whose top face is a boundary face.
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "partrack/flowdata/budget.h"
 #include "partrack/flowdata/budget_data.h"
 #include "partrack/input/listing.h"
+#include "partrack/model/discharge_mark.h"
 
 namespace partrack {
 
@@ -35,10 +35,7 @@ void add_one(common::Io& io, const BudgetReader& r, const BudgetTerm& term, Cell
     f.QZ[f.qz(j, i, k)] -= q;
     return;
   }
-  const size_t c = f.cell(j, i, k);
-  const int32_t b = f.IBOUND[c];
-  if (q < 0.0f && std::abs(b) < 1000) f.IBOUND[c] = b * 1000;
-  f.QSS[c] += q;
+  add_internal_flow(f, f.cell(j, i, k), q);
 }
 
 }  // namespace
@@ -92,10 +89,7 @@ void addqar(common::Io& io, BudgetReader& r, const BudgetTerm& term, CellFlowSet
       if (any == 0) continue;
       for (size_t c = start; c < end; ++c) {
         const float q = cells[c];
-        if (q == 0.0f) continue;
-        const int32_t b = f.IBOUND[c];
-        if (q < 0.0f && std::abs(b) < 1000) f.IBOUND[c] = b * 1000;
-        f.QSS[c] += q;
+        if (q != 0.0f) add_internal_flow(f, c, q);
       }
     }
     return;
