@@ -15,21 +15,60 @@
 namespace common {
 
 namespace {
-constexpr size_t kBufferBytes = 1 << 20;
-}
+// stdio's buffer, used for reading: lines and small reads come from it; a read of this much or
+// more goes straight to the caller's memory.
+constexpr size_t kStdioBufferBytes = size_t{1} << 16;
+// The write buffer: sequential output reaches the file in writes of about this size.
+constexpr size_t kWriteBufferBytes = size_t{1} << 17;
+}  // namespace
 
 UnitFile::UnitFile(int unit, std::FILE* f, std::string name, Form form, int64_t record_length, bool scratch,
                    Console* diag)
     : unit_(unit), f_(f), name_(std::move(name)), form_(form), record_length_(record_length),
-      scratch_(scratch), diag_(diag) {
-  std::setvbuf(f_, nullptr, _IOFBF, kBufferBytes);
+      scratch_(scratch), diag_(diag), stdio_buf_(new char[kStdioBufferBytes]) {
+  std::setvbuf(f_, stdio_buf_.get(), _IOFBF, kStdioBufferBytes);
 }
 
 UnitFile::~UnitFile() {
-  if (f_) std::fclose(f_);
+  if (!f_) return;
+  drain();  // a failure here has been or cannot be reported: UnitTable::close writes it first
+  std::fclose(f_);
+}
+
+bool UnitFile::put_out(const char* p, size_t n) {
+  const int fd = fileno(f_);
+  if (fd < 0 || form_ == Form::Direct) return std::fwrite(p, 1, n, f_) == n;
+  if (!fd_ahead_ && std::fflush(f_) != 0) return false;
+  fd_ahead_ = true;
+  while (n > 0) {
+    const ssize_t k = ::write(fd, p, n);
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += k;
+    n -= static_cast<size_t>(k);
+  }
+  return true;
+}
+
+bool UnitFile::drain() {
+  if (wlen_ == 0) return true;
+  const size_t n = wlen_;
+  wlen_ = 0;  // what the file does not take is dropped, so that a failure is reported once
+  return put_out(wbuf_.get(), n);
+}
+
+void UnitFile::sync() {
+  if (!drain()) write_failed();
+  if (!fd_ahead_) return;
+  fd_ahead_ = false;
+  const off_t pos = lseek(fileno(f_), 0, SEEK_CUR);
+  if (pos >= 0) fseeko(f_, pos, SEEK_SET);
 }
 
 void UnitFile::prepare_read() {
+  sync();
   if (last_ == LastOp::Write) {
     std::fflush(f_);
     std::fseek(f_, 0, SEEK_CUR);
@@ -40,6 +79,7 @@ void UnitFile::prepare_read() {
 // A sequential write ends the file at the written position, as Fortran sequential files do.
 void UnitFile::prepare_write() {
   if (last_ == LastOp::Write) return;
+  sync();
   if (form_ != Form::Direct) {
     off_t pos = ftello(f_);
     std::fflush(f_);
@@ -53,7 +93,28 @@ void UnitFile::prepare_write() {
   last_ = LastOp::Write;
 }
 
-void UnitFile::write_failed() {
+char* UnitFile::reserve_slow(size_t n) {
+  prepare_write();
+  if (wcap_ - wlen_ < n && !drain()) write_failed();
+  if (wcap_ < n) {  // the first write, or a record longer than the buffer
+    wcap_ = n > kWriteBufferBytes ? n : kWriteBufferBytes;
+    wbuf_.reset(new char[wcap_]);
+  }
+  return wbuf_.get() + wlen_;
+}
+
+void UnitFile::append(const void* src, size_t n) {
+  if (n < kWriteBufferBytes / 2 && form_ != Form::Direct) {
+    std::memcpy(reserve(n), src, n);
+    commit(n);
+    return;
+  }
+  // Large blocks go to the file from where they are, at once.
+  prepare_write();
+  if (!drain() || !put_out(static_cast<const char*>(src), n)) write_failed();
+}
+
+bool UnitFile::report_write_failure() {
   std::string msg = " ERROR WRITING FILE ON UNIT " + std::to_string(unit_) + " (" + name_ + "): " +
                     std::strerror(errno);
   if (diag_) {
@@ -61,6 +122,11 @@ void UnitFile::write_failed() {
   } else {
     std::fprintf(stderr, "%s\n", msg.c_str());
   }
+  return false;
+}
+
+void UnitFile::write_failed() {
+  report_write_failure();
   stop(kExitError);
 }
 
@@ -87,14 +153,13 @@ IoStatus UnitFile::read_line(std::string& line, size_t max_chars) {
 }
 
 void UnitFile::write_line(std::string_view line) {
-  prepare_write();
-  if (std::fwrite(line.data(), 1, line.size(), f_) != line.size() || std::fputc('\n', f_) == EOF) write_failed();
+  char* p = reserve(line.size() + 1);
+  std::memcpy(p, line.data(), line.size());
+  p[line.size()] = '\n';
+  commit(line.size() + 1);
 }
 
-void UnitFile::write_text(std::string_view text) {
-  prepare_write();
-  if (std::fwrite(text.data(), 1, text.size(), f_) != text.size()) write_failed();
-}
+void UnitFile::write_text(std::string_view text) { append(text.data(), text.size()); }
 
 IoStatus UnitFile::read_bytes(void* dst, size_t n, size_t* got) {
   prepare_read();
@@ -104,10 +169,7 @@ IoStatus UnitFile::read_bytes(void* dst, size_t n, size_t* got) {
   return std::ferror(f_) ? IoStatus::Error : IoStatus::End;
 }
 
-void UnitFile::write_bytes(const void* src, size_t n) {
-  prepare_write();
-  if (std::fwrite(src, 1, n, f_) != n) write_failed();
-}
+void UnitFile::write_bytes(const void* src, size_t n) { append(src, n); }
 
 IoStatus UnitFile::skip_bytes(int64_t n) {
   prepare_read();
@@ -123,6 +185,7 @@ IoStatus UnitFile::skip_bytes(int64_t n) {
 
 IoStatus UnitFile::read_record(int64_t record, void* dst, size_t n) {
   if (record < 1 || static_cast<int64_t>(n) > record_length_) return IoStatus::Error;
+  sync();
   last_ = LastOp::Read;
   if (fseeko(f_, (record - 1) * record_length_, SEEK_SET) != 0) return IoStatus::Error;
   size_t k = std::fread(dst, 1, n, f_);
@@ -135,6 +198,7 @@ void UnitFile::write_record(int64_t record, const void* src, size_t n) {
     errno = EINVAL;
     write_failed();
   }
+  sync();
   last_ = LastOp::Write;
   if (fseeko(f_, (record - 1) * record_length_, SEEK_SET) != 0) write_failed();
   if (std::fwrite(src, 1, n, f_) != n) write_failed();
@@ -148,21 +212,29 @@ void UnitFile::write_record(int64_t record, const void* src, size_t n) {
 }
 
 void UnitFile::rewind() {
+  sync();
   std::fflush(f_);
   std::rewind(f_);
   last_ = LastOp::None;
 }
 
-void UnitFile::flush() { std::fflush(f_); }
+void UnitFile::flush() {
+  sync();
+  if (std::fflush(f_) != 0) write_failed();
+}
 
 int64_t UnitFile::size_bytes() {
+  sync();
   std::fflush(f_);
   struct stat st {};
   if (fstat(fileno(f_), &st) != 0) return -1;
   return static_cast<int64_t>(st.st_size);
 }
 
-int64_t UnitFile::position() { return static_cast<int64_t>(ftello(f_)); }
+int64_t UnitFile::position() {
+  sync();
+  return static_cast<int64_t>(ftello(f_));
+}
 
 bool UnitTable::exists(std::string_view path) {
   struct stat st {};
@@ -235,9 +307,21 @@ bool UnitTable::open(int unit, std::string_view path, OpenStatus status, Form fo
   return true;
 }
 
-void UnitTable::close(int unit) { files_.erase(unit); }
+void UnitTable::close(int unit) {
+  auto it = files_.find(unit);
+  if (it == files_.end()) return;
+  std::unique_ptr<UnitFile> f = std::move(it->second);
+  files_.erase(it);
+  if (!f->drain() || std::fflush(f->f_) != 0) f->write_failed();
+}
 
-void UnitTable::close_all() { files_.clear(); }
+bool UnitTable::close_all() {
+  bool ok = true;
+  for (auto& [u, f] : files_)
+    if (!f->drain() || std::fflush(f->f_) != 0) ok = f->report_write_failure();
+  files_.clear();
+  return ok;
+}
 
 UnitFile* UnitTable::find(int unit) {
   auto it = files_.find(unit);

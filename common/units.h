@@ -2,7 +2,9 @@
 // of four forms: formatted sequential text (records are lines), binary byte stream (plain bytes,
 // no record markers), direct access (fixed-length records addressed by a 1-based number) and
 // scratch (a discardable file; text or stream as it is used). Sequential writes follow Fortran
-// rules: writing after a read or a rewind ends the file at the written position.
+// rules: writing after a read or a rewind ends the file at the written position. Sequential writes
+// collect in a write buffer of the file's own, which record writers may also format into directly
+// (reserve, commit); it goes to the file when full and before anything else is done with the file.
 #pragma once
 
 #include <cstddef>
@@ -51,6 +53,15 @@ class UnitFile {
   // Several lines at once: `text` holds whole lines, each ending in '\n'.
   void write_text(std::string_view text);
 
+  // Room for n bytes at the end of the write buffer, for a sequential record formatted in place;
+  // commit(m) then adds the first m <= n of them to the file. Nothing else may be done with the
+  // file between the two calls; bytes reserved and not committed are not written.
+  char* reserve(size_t n) {
+    if (last_ == LastOp::Write && wcap_ - wlen_ >= n) return wbuf_.get() + wlen_;
+    return reserve_slow(n);
+  }
+  void commit(size_t m) { wlen_ += m; }
+
   // Stream: exactly n bytes, or End (fewer were left; `got` tells how many) / Error.
   IoStatus read_bytes(void* dst, size_t n, size_t* got = nullptr);
   void write_bytes(const void* src, size_t n);
@@ -62,6 +73,7 @@ class UnitFile {
   void write_record(int64_t record, const void* src, size_t n);
 
   void rewind();
+  // Writes what is buffered to the file.
   void flush();
   int64_t size_bytes();  // current size of the file in bytes
   int64_t position();    // byte offset of the next sequential read or write
@@ -70,6 +82,16 @@ class UnitFile {
   friend class UnitTable;
   void prepare_read();
   void prepare_write();
+  char* reserve_slow(size_t n);
+  void append(const void* src, size_t n);
+  // Writes n bytes to the file, past stdio (whose buffer is empty for sequential writes), except
+  // on direct-access files; drain() so writes the write buffer, and sync() also brings stdio back
+  // to the file's position before stdio is used again. False (errno set) when the file did not
+  // take every byte.
+  bool put_out(const char* p, size_t n);
+  bool drain();
+  void sync();
+  bool report_write_failure();
   [[noreturn]] void write_failed();
 
   int unit_;
@@ -80,6 +102,13 @@ class UnitFile {
   bool scratch_;
   Console* diag_;
   enum class LastOp { None, Read, Write } last_ = LastOp::None;
+  // The write buffer (allocated at the first write) goes to the descriptor in one write each time;
+  // stdio's own buffer (kept for reading) is empty meanwhile. After such a write stdio still
+  // believes in the old position until sync() moves it (fd_ahead_).
+  std::unique_ptr<char[]> wbuf_;
+  size_t wcap_ = 0, wlen_ = 0;
+  bool fd_ahead_ = false;
+  std::unique_ptr<char[]> stdio_buf_;
 };
 
 class UnitTable {
@@ -94,8 +123,10 @@ class UnitTable {
   // replaced; OldOrNew: either; Scratch: `path` is ignored. Read-only files open for reading.
   // Direct access needs record_length > 0 (bytes). False on failure (errno tells why).
   bool open(int unit, std::string_view path, OpenStatus status, Form form, int64_t record_length = 0);
+  // Closing writes what is still buffered; a file that does not take it is named on the diagnostic
+  // console, and close_all() returns false (a program then ends with an error status).
   void close(int unit);
-  void close_all();
+  bool close_all();
   bool is_open(int unit) const { return files_.count(unit) != 0; }
   UnitFile* find(int unit);
   // The open file on `unit`; the unit must be open.

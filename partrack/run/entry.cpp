@@ -45,7 +45,8 @@ int partrack_main(common::Console& con, std::string_view command_tail) {
     con.line(std::string(" INTERNAL ERROR: ") + e.what() + ". STOP.");
     code = common::kExitError;
   }
-  units.close_all();
+  // The files' last buffered bytes are written here: a file that does not take them fails the run.
+  if (!units.close_all()) code = common::kExitError;
   con.flush();
   return code;
 }

@@ -2,6 +2,10 @@
 #include "common/units.h"
 
 #include <cstring>
+#include <filesystem>
+
+#include "common/console.h"
+#include "common/stop.h"
 
 #include "tests/support/test_support.h"
 
@@ -112,6 +116,64 @@ TEST(UnitTable, EndlessInputWithoutLineEndsIsAnError) {
   std::string line;
   EXPECT_EQ(u.at(11).read_line(line, 80), common::IoStatus::Error);
   EXPECT_EQ(line.size(), 80u);
+}
+
+}  // namespace
+
+namespace {
+
+// Records formatted in place (reserve, commit), lines, bytes and large blocks land in the file in
+// the order written, whatever is done with the file in between: reads, rewinds, positions.
+TEST(UnitTable, BufferedWritesKeepTheirOrderAcrossOtherUses) {
+  TempDir d;
+  UnitTable u;
+  ASSERT_TRUE(u.open(40, (d / "w.txt").string(), OpenStatus::New, Form::Text));
+  common::UnitFile& f = u.at(40);
+  char* p = f.reserve(64);
+  std::memcpy(p, "first\nnot committed", 20);
+  f.commit(6);
+  f.write_line("second");
+  EXPECT_EQ(f.position(), 13);
+  const std::string big(300000, 'x');  // past the write buffer: written from where it is
+  f.write_text(big + "\n");
+  p = f.reserve(6);
+  std::memcpy(p, "third\n", 6);
+  f.commit(6);
+  f.rewind();
+  std::string line;
+  ASSERT_EQ(f.read_line(line), IoStatus::Ok);
+  EXPECT_EQ(line, "first");
+  // Writing after the read ends the file there; the read position is where the write goes.
+  p = f.reserve(8);
+  std::memcpy(p, "again\n", 6);
+  f.commit(6);
+  f.write_line("last");
+  f.flush();
+  EXPECT_EQ(testsupport::read_file(d / "w.txt"), "first\nagain\nlast\n");
+  ASSERT_TRUE(u.open(41, (d / "v.txt").string(), OpenStatus::New, Form::Text));
+  u.write_line(41, "one");
+  u.at(41).write_text(big + "\n");
+  u.write_line(41, "two");
+  u.close(41);
+  EXPECT_EQ(testsupport::read_file(d / "v.txt"), "one\n" + big + "\ntwo\n");
+}
+
+// A file that cannot take what is still buffered when it is closed is named, and the close reports
+// it: close() stops the run, close_all() returns false so that the program ends with an error.
+TEST(UnitTable, FailedLastWriteIsReportedAtClose) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  common::ScriptedConsole con;
+  UnitTable u(&con);
+  ASSERT_TRUE(u.open(50, "/dev/full", OpenStatus::New, Form::Text));
+  u.write_line(50, "lost");
+  EXPECT_THROW(u.close(50), common::RunStopped);
+  EXPECT_NE(con.err().find(" ERROR WRITING FILE ON UNIT 50 (/dev/full)"), std::string::npos) << con.err();
+  EXPECT_FALSE(u.is_open(50));
+  ASSERT_TRUE(u.open(51, "/dev/full", OpenStatus::New, Form::Stream));
+  u.at(51).write_bytes("abcd", 4);
+  EXPECT_FALSE(u.close_all());
+  EXPECT_NE(con.err().find(" ERROR WRITING FILE ON UNIT 51"), std::string::npos) << con.err();
+  EXPECT_TRUE(u.close_all());
 }
 
 }  // namespace
