@@ -1,13 +1,14 @@
 // The endpoint, pathline or time-series file as its record writers see it: the file on its unit,
-// the run's form, the grid size for node numbers and the line buffer that every text record is
-// built in. The caller makes one per file, after the file is open and its header written (filhdr),
-// and passes it to each writep, writpl or writts call; nothing is allocated per record once the
-// buffer has grown to a record's length.
+// the run's form and the grid size for node numbers. The caller makes one per file, after the file
+// is open and its header written (filhdr), and passes it to each writep, writpl or writts call.
+// A text record is formatted straight into the file's write buffer through its compiled layout;
+// a binary record is packed and copied there. Nothing is allocated per record.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 
+#include "common/fixed_layout.h"
 #include "common/units.h"
 #include "partrack/tracking/output_form.h"
 
@@ -15,9 +16,8 @@ namespace partrack {
 
 struct RecordFile {
   common::UnitFile& file;
-  int32_t form;      // kFormFull, kFormCompact or kFormBinary: one form for the whole file
+  int32_t form;        // kFormFull, kFormCompact or kFormBinary: one form for the whole file
   int32_t nrow, ncol;  // the grid size, for node numbers
-  std::string line;    // the text record being built, reused from record to record
 
   // The file open on `unit` of the table.
   RecordFile(common::UnitTable& units, int32_t unit, int32_t form_flag, int32_t grid_rows, int32_t grid_cols)
@@ -27,10 +27,13 @@ struct RecordFile {
 
   int32_t node(int32_t j, int32_t i, int32_t k) const { return node_number(j, i, k, nrow, ncol); }
 
-  // Writes the text record built in `line`, with its line end, in one write.
-  void write_text_record() {
-    line.push_back('\n');
-    file.write_text(line);
+  // One text record of layout L and its line end, the values in the order of the layout's fields.
+  template <const fortran::fixed::Layout& L, class... V>
+  void write_text_record(V... v) {
+    constexpr size_t n = static_cast<size_t>(L.length) + 1;
+    char* p = file.reserve(n + fortran::fixed::kFieldSlack);
+    *fortran::fixed::write_fields<L>(p, v...) = '\n';
+    file.commit(n);
   }
   template <size_t Bytes>
   void write_binary_record(const BinaryRecord<Bytes>& rec) {

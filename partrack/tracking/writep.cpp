@@ -1,8 +1,6 @@
 // writep: endpoint records.
 #include "partrack/tracking/writep.h"
 
-#include "common/fortran_format.h"
-
 namespace partrack {
 
 void writep(RecordFile& out, const EndpointRecord& r) {
@@ -15,16 +13,13 @@ void writep(RecordFile& out, const EndpointRecord& r) {
     out.write_binary_record(rec);
     return;
   }
-  static const fortran::Format full(kEndpointFull);
-  static const fortran::Format compact(kEndpointCompact);
-  out.line.clear();
   if (out.form == kFormCompact) {
-    compact(out.line, r.izone, node, r.x, r.y, r.zl, r.t, r.x0, r.y0, r.zl0, node0, r.izone0, r.kstp, r.icode, r.tr);
+    out.write_text_record<kEndpointCompactLayout>(r.izone, node, r.x, r.y, r.zl, r.t, r.x0, r.y0, r.zl0, node0,
+                                                  r.izone0, r.kstp, r.icode, r.tr);
   } else {
-    full(out.line, r.izone, r.j, r.i, r.k, r.x, r.y, r.z, r.zl, r.t, r.x0, r.y0, r.zl0, r.j0, r.i0, r.k0, r.izone0,
-         r.kstp, r.icode, r.tr);
+    out.write_text_record<kEndpointFullLayout>(r.izone, r.j, r.i, r.k, r.x, r.y, r.z, r.zl, r.t, r.x0, r.y0, r.zl0,
+                                               r.j0, r.i0, r.k0, r.izone0, r.kstp, r.icode, r.tr);
   }
-  out.write_text_record();
 }
 
 }  // namespace partrack

@@ -11,6 +11,9 @@ namespace partrack {
 inline constexpr const char* kEndpointFull =
     "(I3,3(1X,I4),1X,1P,E12.5,7(1X,E12.5),3(1X,I4),1X,I3,1X,I5,1X,I6,1X,E12.5)";
 inline constexpr const char* kEndpointCompact = "(I3,1X,I6,1X,1P,E12.5,6(1X,E12.5),1X,I6,1X,I3,1X,I5,1X,I6,1X,E12.5)";
+inline constexpr fortran::fixed::Layout kEndpointFullLayout = fortran::fixed::compile(kEndpointFull);
+inline constexpr fortran::fixed::Layout kEndpointCompactLayout = fortran::fixed::compile(kEndpointCompact);
+static_assert(kEndpointFullLayout.length == 167 && kEndpointCompactLayout.length == 138);
 
 // Writes `r` as one record of `out`'s form: final zone, cell, position (x, y, local z, z) and
 // tracking time; starting position, cell and zone; time step of release, termination code and

@@ -1,8 +1,6 @@
 // writpl: pathline records.
 #include "partrack/tracking/writpl.h"
 
-#include "common/fortran_format.h"
-
 namespace partrack {
 
 void writpl(RecordFile& out, const PathlineRecord& r) {
@@ -12,15 +10,11 @@ void writpl(RecordFile& out, const PathlineRecord& r) {
     out.write_binary_record(rec);
     return;
   }
-  static const fortran::Format full(kPathlineFull);
-  static const fortran::Format compact(kPathlineCompact);
-  out.line.clear();
   if (out.form == kFormCompact) {
-    compact(out.line, r.ip, r.x, r.y, r.zl, r.z, r.t, out.node(r.j, r.i, r.k), r.kstp);
+    out.write_text_record<kPathlineCompactLayout>(r.ip, r.x, r.y, r.zl, r.z, r.t, out.node(r.j, r.i, r.k), r.kstp);
   } else {
-    full(out.line, r.ip, r.x, r.y, r.zl, r.z, r.t, r.j, r.i, r.k, r.kstp);
+    out.write_text_record<kPathlineFullLayout>(r.ip, r.x, r.y, r.zl, r.z, r.t, r.j, r.i, r.k, r.kstp);
   }
-  out.write_text_record();
 }
 
 }  // namespace partrack

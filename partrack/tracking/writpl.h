@@ -12,8 +12,12 @@
 
 namespace partrack {
 
+// The record layouts of the text forms.
 inline constexpr const char* kPathlineFull = "(I7,1X,1P,E12.5,4(1X,E12.5),3(1X,I4),1X,I7)";
 inline constexpr const char* kPathlineCompact = "(I7,1X,1P,E12.5,4(1X,E12.5),2(1X,I7))";
+inline constexpr fortran::fixed::Layout kPathlineFullLayout = fortran::fixed::compile(kPathlineFull);
+inline constexpr fortran::fixed::Layout kPathlineCompactLayout = fortran::fixed::compile(kPathlineCompact);
+static_assert(kPathlineFullLayout.length == 95 && kPathlineCompactLayout.length == 88);
 
 // Writes `r` as one record of `out`'s form: particle number, position (x, y, local z, z),
 // tracking time (negative at a time point), cell and cumulative time step. The node number of the

@@ -1,8 +1,6 @@
 // writts: time-series records.
 #include "partrack/tracking/writts.h"
 
-#include "common/fortran_format.h"
-
 namespace partrack {
 
 void writts(RecordFile& out, const TimeSeriesRecord& r) {
@@ -13,15 +11,11 @@ void writts(RecordFile& out, const TimeSeriesRecord& r) {
     out.write_binary_record(rec);
     return;
   }
-  static const fortran::Format full(kTimeSeriesFull);
-  static const fortran::Format compact(kTimeSeriesCompact);
-  out.line.clear();
   if (out.form == kFormCompact) {
-    compact(out.line, r.itp, r.ip, node, r.x, r.y, r.z, r.zl, r.t, r.kstp);
+    out.write_text_record<kTimeSeriesCompactLayout>(r.itp, r.ip, node, r.x, r.y, r.z, r.zl, r.t, r.kstp);
   } else {
-    full(out.line, r.itp, r.ip, r.j, r.i, r.k, r.x, r.y, r.z, r.zl, r.t, r.kstp);
+    out.write_text_record<kTimeSeriesFullLayout>(r.itp, r.ip, r.j, r.i, r.k, r.x, r.y, r.z, r.zl, r.t, r.kstp);
   }
-  out.write_text_record();
 }
 
 }  // namespace partrack

@@ -7,8 +7,12 @@
 
 namespace partrack {
 
+// The record layouts of the text forms.
 inline constexpr const char* kTimeSeriesFull = "(I4,1X,I7,3(1X,I4),1X,1P,E12.5,4(1X,E12.5),1X,I7)";
 inline constexpr const char* kTimeSeriesCompact = "(I4,2(1X,I7),1X,1P,E12.5,4(1X,E12.5),1X,I7)";
+inline constexpr fortran::fixed::Layout kTimeSeriesFullLayout = fortran::fixed::compile(kTimeSeriesFull);
+inline constexpr fortran::fixed::Layout kTimeSeriesCompactLayout = fortran::fixed::compile(kTimeSeriesCompact);
+static_assert(kTimeSeriesFullLayout.length == 100 && kTimeSeriesCompactLayout.length == 93);
 
 // Writes `r` as one record of `out`'s form: time-point number, particle number, cell, position
 // (x, y, z, local z), time and cumulative time step. The node number of the compact and binary

@@ -1,0 +1,24 @@
+// Values that stress the writers of formatted fields, for the randomized comparisons of the
+// fixed-layout writers with the general format engine: everyday magnitudes, any bit pattern (NaN,
+// infinities, subnormals), values next to a rounding half and at a decade bound of the field's
+// precision, exact ties, and integers at and beyond the limits of their field.
+#pragma once
+
+#include <cstdint>
+
+namespace testsupport {
+
+class FieldValues {
+ public:
+  explicit FieldValues(uint64_t seed) : state_(seed) {}
+  // A real for a field of `sig` significant digits.
+  float real(int sig);
+  // An integer for a field of `w` columns.
+  int32_t integer(int w);
+  uint64_t next();  // 64 random bits
+
+ private:
+  uint64_t state_;
+};
+
+}  // namespace testsupport
