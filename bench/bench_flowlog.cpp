@@ -1,6 +1,7 @@
 // flowlog on a large budget file (1,000,000 cells: 1,000 rows of 1,000 columns; 53 "FLOW RIGHT
 // FACE" records, about 212 MB; the whole run, results table included), against
-// `cat file > /dev/null` on the same file in the same run (the file is in the page cache).
+// `cat file > /dev/null` on the same file in the same run (the file is in the page cache): the
+// program as a whole process, started through the shell as cat is, and its run inside this one.
 // The file is generated into a temporary folder and removed at the end.
 #include <benchmark/benchmark.h>
 
@@ -66,18 +67,36 @@ void BM_cat_to_dev_null(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * g_bytes);
 }
 
-void BM_flowlog_budget_pass(benchmark::State& state) {
-  const std::string answers = (g_dir / "results.txt").string() + "\n500\n0\n" + g_budget.string() + "\n" +
-                              (g_dir / "no-measured-file.txt").string() + "\n";
+std::string answers() {
+  return (g_dir / "results.txt").string() + "\n500\n0\n" + g_budget.string() + "\n" +
+         (g_dir / "no-measured-file.txt").string() + "\n";
+}
+
+void BM_flowlog_process(benchmark::State& state) {
+  const fs::path input = g_dir / "answers.txt";
+  if (std::FILE* f = std::fopen(input.c_str(), "w")) {
+    std::fputs(answers().c_str(), f);
+    std::fclose(f);
+  }
+  const std::string cmd = "'" GWT_FLOWLOG_EXE "' < '" + input.string() + "' > /dev/null";
   for (auto _ : state) {
-    common::ScriptedConsole con(answers);
+    if (std::system(cmd.c_str()) != 0) state.SkipWithError("flowlog failed");
+  }
+  state.SetBytesProcessed(state.iterations() * g_bytes);
+}
+
+void BM_flowlog_in_process(benchmark::State& state) {
+  const std::string text = answers();
+  for (auto _ : state) {
+    common::ScriptedConsole con(text);
     if (flowlog::flowlog_main(con) != 0) state.SkipWithError("flowlog failed");
   }
   state.SetBytesProcessed(state.iterations() * g_bytes);
 }
 
 BENCHMARK(BM_cat_to_dev_null)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_flowlog_budget_pass)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_flowlog_process)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_flowlog_in_process)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // Record layouts compiled when the program is compiled: a format text of I, E and G fields, nX,
 // kP and repeated groups, such as "(I7,1X,1P,E12.5,4(1X,E12.5),3(1X,I4),1X,I7)", becomes a list
 // of fields with constant widths (so constant columns), and write_fields puts one value into each,
-// straight into the caller's buffer (a unit file's write buffer, through reserve and commit). The
+// straight into the caller's buffer (write_line: a unit file's write buffer). The
 // general engine (fortran::Format) writes the same text byte for byte; it stays for formats known
 // only at run time. A text with anything else in it does not compile.
 #pragma once
@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "common/fixed_fields.h"
+#include "common/units.h"
 
 namespace fortran::fixed {
 
@@ -161,6 +162,15 @@ inline char* write_fields(char* p, V... v) {
     ((p = detail::put_field<L.field[K]>(p, v)), ...);
   }(std::index_sequence_for<V...>{});
   return p;
+}
+
+// Writes one record of layout L and its line end into the write buffer of the text file f.
+template <const Layout& L, class... V>
+inline void write_line(common::UnitFile& f, V... v) {
+  constexpr size_t n = static_cast<size_t>(L.length) + 1;
+  char* p = f.reserve(n + kFieldSlack);
+  *write_fields<L>(p, v...) = '\n';
+  f.commit(n);
 }
 
 }  // namespace fortran::fixed

@@ -15,11 +15,13 @@
 namespace common {
 
 namespace {
-// stdio's buffer, used for reading: lines and small reads come from it; a read of this much or
-// more goes straight to the caller's memory.
+// stdio's buffer: the lines of text files and the records of direct-access files pass through it.
 constexpr size_t kStdioBufferBytes = size_t{1} << 16;
 // The write buffer: sequential output reaches the file in writes of about this size.
 constexpr size_t kWriteBufferBytes = size_t{1} << 17;
+// The read buffer of byte streams: headers and other small items come from it; a read of more
+// than it holds goes from the file straight to the caller's memory, in one read.
+constexpr size_t kReadBufferBytes = size_t{1} << 14;
 }  // namespace
 
 UnitFile::UnitFile(int unit, std::FILE* f, std::string name, Form form, int64_t record_length, bool scratch,
@@ -35,11 +37,19 @@ UnitFile::~UnitFile() {
   std::fclose(f_);
 }
 
+bool UnitFile::park() {
+  if (fd_ahead_) return true;
+  // An output stream writes what it holds; an input stream gives back what it has read ahead, so
+  // that the descriptor stands at the stream's position.
+  if (std::fflush(f_) != 0) return false;
+  fd_ahead_ = true;
+  return true;
+}
+
 bool UnitFile::put_out(const char* p, size_t n) {
   const int fd = fileno(f_);
   if (fd < 0 || form_ == Form::Direct) return std::fwrite(p, 1, n, f_) == n;
-  if (!fd_ahead_ && std::fflush(f_) != 0) return false;
-  fd_ahead_ = true;
+  if (!park()) return false;
   while (n > 0) {
     const ssize_t k = ::write(fd, p, n);
     if (k < 0) {
@@ -63,8 +73,31 @@ void UnitFile::sync() {
   if (!drain()) write_failed();
   if (!fd_ahead_) return;
   fd_ahead_ = false;
-  const off_t pos = lseek(fileno(f_), 0, SEEK_CUR);
+  const off_t pos = lseek(fileno(f_), 0, SEEK_CUR) - static_cast<off_t>(rlen_ - rpos_);
+  rpos_ = rlen_ = 0;
   if (pos >= 0) fseeko(f_, pos, SEEK_SET);
+}
+
+bool UnitFile::stream_reads() {
+  if (form_ != Form::Stream || fileno(f_) < 0) return false;
+  if (last_ != LastOp::Read) prepare_read();
+  if (!park()) return false;
+  if (!rbuf_) rbuf_.reset(new char[kReadBufferBytes]);
+  return true;
+}
+
+size_t UnitFile::read_fd(char* dst, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t k = ::read(fileno(f_), dst + done, n - done);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) {
+      read_error_ = k < 0;
+      break;
+    }
+    done += static_cast<size_t>(k);
+  }
+  return done;
 }
 
 void UnitFile::prepare_read() {
@@ -162,16 +195,55 @@ void UnitFile::write_line(std::string_view line) {
 void UnitFile::write_text(std::string_view text) { append(text.data(), text.size()); }
 
 IoStatus UnitFile::read_bytes(void* dst, size_t n, size_t* got) {
-  prepare_read();
-  size_t k = std::fread(dst, 1, n, f_);
-  if (got) *got = k;
-  if (k == n) return IoStatus::Ok;
-  return std::ferror(f_) ? IoStatus::Error : IoStatus::End;
+  if (!stream_reads()) {
+    prepare_read();
+    size_t k = std::fread(dst, 1, n, f_);
+    if (got) *got = k;
+    if (k == n) return IoStatus::Ok;
+    return std::ferror(f_) ? IoStatus::Error : IoStatus::End;
+  }
+  char* out = static_cast<char*>(dst);
+  size_t done = rlen_ - rpos_ < n ? rlen_ - rpos_ : n;
+  std::memcpy(out, rbuf_.get() + rpos_, done);
+  rpos_ += done;
+  read_error_ = false;
+  if (done < n && n - done >= kReadBufferBytes) {
+    done += read_fd(out + done, n - done);  // what the buffer cannot hold: straight from the file
+  } else {
+    while (done < n) {
+      rpos_ = 0;
+      rlen_ = read_fd(rbuf_.get(), kReadBufferBytes);
+      if (rlen_ == 0) break;
+      const size_t k = rlen_ < n - done ? rlen_ : n - done;
+      std::memcpy(out + done, rbuf_.get(), k);
+      rpos_ = k;
+      done += k;
+    }
+  }
+  if (got) *got = done;
+  if (done == n) return IoStatus::Ok;
+  return read_error_ ? IoStatus::Error : IoStatus::End;
 }
 
 void UnitFile::write_bytes(const void* src, size_t n) { append(src, n); }
 
 IoStatus UnitFile::skip_bytes(int64_t n) {
+  if (n >= 0 && stream_reads()) {
+    const size_t have = rlen_ - rpos_;
+    if (static_cast<uint64_t>(n) <= have) {
+      rpos_ += static_cast<size_t>(n);
+      return IoStatus::Ok;
+    }
+    const off_t pos = lseek(fileno(f_), 0, SEEK_CUR) - static_cast<off_t>(have);
+    rpos_ = rlen_ = 0;
+    struct stat st {};
+    if (pos < 0 || fstat(fileno(f_), &st) != 0) return IoStatus::Error;
+    if (pos + n > st.st_size) {
+      lseek(fileno(f_), st.st_size, SEEK_SET);
+      return IoStatus::End;
+    }
+    return lseek(fileno(f_), pos + n, SEEK_SET) >= 0 ? IoStatus::Ok : IoStatus::Error;
+  }
   prepare_read();
   off_t pos = ftello(f_);
   int64_t size = size_bytes();
@@ -224,16 +296,17 @@ void UnitFile::flush() {
 }
 
 int64_t UnitFile::size_bytes() {
-  sync();
-  std::fflush(f_);
+  if (!drain()) write_failed();
+  if (!fd_ahead_) std::fflush(f_);
   struct stat st {};
   if (fstat(fileno(f_), &st) != 0) return -1;
   return static_cast<int64_t>(st.st_size);
 }
 
 int64_t UnitFile::position() {
-  sync();
-  return static_cast<int64_t>(ftello(f_));
+  const off_t at = fd_ahead_ ? lseek(fileno(f_), 0, SEEK_CUR) : ftello(f_);
+  if (at < 0) return -1;
+  return static_cast<int64_t>(at) - static_cast<int64_t>(rlen_ - rpos_) + static_cast<int64_t>(wlen_);
 }
 
 bool UnitTable::exists(std::string_view path) {

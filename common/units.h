@@ -84,13 +84,16 @@ class UnitFile {
   void prepare_write();
   char* reserve_slow(size_t n);
   void append(const void* src, size_t n);
-  // Writes n bytes to the file, past stdio (whose buffer is empty for sequential writes), except
-  // on direct-access files; drain() so writes the write buffer, and sync() also brings stdio back
-  // to the file's position before stdio is used again. False (errno set) when the file did not
-  // take every byte.
+  // Writes n bytes to the file, past stdio (parked: its buffer empty), except on direct-access
+  // files; drain() so writes the write buffer, and sync() also brings stdio back to the file's
+  // position before stdio is used again. False (errno set) when the file did not take every byte.
+  bool park();
   bool put_out(const char* p, size_t n);
   bool drain();
   void sync();
+  // Byte streams are read past stdio too, through the read buffer: false for other files.
+  bool stream_reads();
+  size_t read_fd(char* dst, size_t n);  // up to n bytes, fewer at the end of the file
   bool report_write_failure();
   [[noreturn]] void write_failed();
 
@@ -102,11 +105,16 @@ class UnitFile {
   bool scratch_;
   Console* diag_;
   enum class LastOp { None, Read, Write } last_ = LastOp::None;
-  // The write buffer (allocated at the first write) goes to the descriptor in one write each time;
-  // stdio's own buffer (kept for reading) is empty meanwhile. After such a write stdio still
-  // believes in the old position until sync() moves it (fd_ahead_).
+  // Sequential writes, and reads of byte streams, go through buffers of the file's own (allocated
+  // at their first use) straight to and from the descriptor, while stdio stays parked (fd_ahead_):
+  // its buffer empty, its idea of the position stale until sync() sets it. The position of the
+  // file is then the descriptor's, less what the read buffer holds unread (rlen_ - rpos_), plus
+  // what the write buffer holds (wlen_); at most one of the buffers holds anything.
   std::unique_ptr<char[]> wbuf_;
   size_t wcap_ = 0, wlen_ = 0;
+  std::unique_ptr<char[]> rbuf_;
+  size_t rpos_ = 0, rlen_ = 0;
+  bool read_error_ = false;
   bool fd_ahead_ = false;
   std::unique_ptr<char[]> stdio_buf_;
 };

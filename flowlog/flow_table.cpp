@@ -1,9 +1,7 @@
 // The flow-log accumulation and the results table.
 #include "flowlog/flow_table.h"
 
-#include <string>
-
-#include "common/fortran_format.h"
+#include "common/fixed_fields.h"
 
 namespace flowlog {
 
@@ -25,21 +23,23 @@ void accumulate_flow_log(FlowlogRun& run, const float* q) {
 void write_flow_log_table(common::Io& io, const FlowlogRun& run) {
   common::UnitFile& out = io.units.at(kResultsUnit);
   const size_t nrow = static_cast<size_t>(run.dims.NROW);
-  std::string line;
+  constexpr size_t kPair = 17;  // a TAB and G16.8
   for (size_t r = 0; r < nrow; ++r) {
-    line.clear();
     int on_line = 0;
     for (int32_t k = 0; k < run.flow_records; ++k) {
       if (on_line == kPairsPerLine) {
-        out.write_line(line);
-        line.clear();
+        *out.reserve(1) = '\n';
+        out.commit(1);
         on_line = 0;
       }
-      line += '\t';
-      fortran::put_g(line, run.FlowLogTable[static_cast<size_t>(k) * nrow + r], 16, 8);
+      char* p = out.reserve(kPair + fortran::fixed::kFieldSlack);
+      p[0] = '\t';
+      fortran::fixed::put_g<16, 8>(p + 1, run.FlowLogTable[static_cast<size_t>(k) * nrow + r]);
+      out.commit(kPair);
       ++on_line;
     }
-    out.write_line(line);
+    *out.reserve(1) = '\n';
+    out.commit(1);
   }
 }
 

@@ -3,10 +3,14 @@
 
 #include <string>
 
-#include "common/fortran_format.h"
+#include "common/fixed_layout.h"
 #include "flowlog/diagnostics.h"
 
 namespace flowlog {
+
+namespace {
+constexpr fortran::fixed::Layout kSimulatedLine = fortran::fixed::compile("(2G16.8)");  // depth, flow
+}
 
 int32_t locate_interval(float depth, const float* depth_table, int32_t nrow) {
   if (depth <= depth_table[0]) return 0;
@@ -43,7 +47,6 @@ void write_simulated_flows(common::Io& io, const FlowlogRun& run) {
   common::UnitFile& out = io.units.at(kSimulatedUnit);
   const float* dt = run.DepthTable.data();
   const float* table = run.FlowLogTable.data() + static_cast<size_t>(run.TIME - 1) * static_cast<size_t>(nrow);
-  std::string line;
   for (int32_t m = 0; m < run.depth_count; ++m) {
     float depth = run.depth[static_cast<size_t>(m)];
     int32_t k = locate_interval(depth, dt, nrow);
@@ -55,10 +58,7 @@ void write_simulated_flows(common::Io& io, const FlowlogRun& run) {
       // top of the last row the entry of that row: the table has nothing further to go by.
       y = depth <= dt[0] ? table[0] : table[nrow - 1];
     }
-    line.clear();
-    fortran::put_g(line, depth, 16, 8);
-    fortran::put_g(line, y * run.flow_factor, 16, 8);
-    out.write_line(line);
+    fortran::fixed::write_line<kSimulatedLine>(out, depth, y * run.flow_factor);
   }
 }
 

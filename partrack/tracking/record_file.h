@@ -30,10 +30,7 @@ struct RecordFile {
   // One text record of layout L and its line end, the values in the order of the layout's fields.
   template <const fortran::fixed::Layout& L, class... V>
   void write_text_record(V... v) {
-    constexpr size_t n = static_cast<size_t>(L.length) + 1;
-    char* p = file.reserve(n + fortran::fixed::kFieldSlack);
-    *fortran::fixed::write_fields<L>(p, v...) = '\n';
-    file.commit(n);
+    fortran::fixed::write_line<L>(file, v...);
   }
   template <size_t Bytes>
   void write_binary_record(const BinaryRecord<Bytes>& rec) {

@@ -177,3 +177,55 @@ TEST(UnitTable, FailedLastWriteIsReportedAtClose) {
 }
 
 }  // namespace
+
+namespace {
+
+// A byte stream read in pieces small and large, skipped within and past what is buffered, and
+// asked for its position in between, gives the file's bytes in order; writing after a read ends
+// the file at the read position, and a rewind reads it from the start again.
+TEST(UnitTable, StreamReadsSmallAndLargePiecesInOrder) {
+  TempDir d;
+  std::string bytes(300000, '\0');
+  for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>(k * 7 + k / 251);
+  testsupport::write_file(d / "s.bin", bytes);
+  UnitTable u;
+  ASSERT_TRUE(u.open(31, (d / "s.bin").string(), OpenStatus::Old, Form::Stream));
+  common::UnitFile& f = u.at(31);
+  std::string got(bytes.size(), '\0');
+  size_t at = 0;
+  auto read = [&](size_t n) {
+    ASSERT_EQ(f.read_bytes(got.data() + at, n), IoStatus::Ok) << at << " " << n;
+    EXPECT_EQ(std::memcmp(got.data() + at, bytes.data() + at, n), 0) << at << " " << n;
+    at += n;
+    EXPECT_EQ(f.position(), static_cast<int64_t>(at));
+  };
+  read(36);
+  read(100000);  // larger than the read buffer: straight from the file
+  read(4);
+  ASSERT_EQ(f.skip_bytes(10), IoStatus::Ok);  // within what is buffered
+  at += 10;
+  EXPECT_EQ(f.position(), static_cast<int64_t>(at));
+  read(20000);
+  ASSERT_EQ(f.skip_bytes(50000), IoStatus::Ok);  // past it
+  at += 50000;
+  read(8);
+  EXPECT_EQ(f.size_bytes(), 300000);
+  read(bytes.size() - at - 2);
+  size_t n = 0;
+  EXPECT_EQ(f.read_bytes(got.data(), 4, &n), IoStatus::End);
+  EXPECT_EQ(n, 2u);
+  EXPECT_EQ(f.skip_bytes(1), IoStatus::End);
+  f.rewind();
+  at = 0;
+  read(16);
+  f.write_bytes("end", 3);
+  EXPECT_EQ(f.position(), 19);
+  f.flush();
+  EXPECT_EQ(testsupport::read_file(d / "s.bin"), bytes.substr(0, 16) + "end");
+  f.rewind();
+  char back[20] = {};
+  EXPECT_EQ(f.read_bytes(back, 20, &n), IoStatus::End);
+  EXPECT_EQ(std::string(back, n), bytes.substr(0, 16) + "end");
+}
+
+}  // namespace
