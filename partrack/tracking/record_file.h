@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "common/fixed_layout.h"
 #include "common/units.h"
@@ -34,7 +35,8 @@ struct RecordFile {
   }
   template <size_t Bytes>
   void write_binary_record(const BinaryRecord<Bytes>& rec) {
-    file.write_bytes(rec.b, rec.n);
+    std::memcpy(file.reserve(Bytes), rec.b, Bytes);
+    file.commit(Bytes);
   }
 };
 
