@@ -15,7 +15,7 @@ void writep(common::Io& io, int32_t iunit, int32_t iform, int32_t izone, int32_t
   const int32_t node = node_number(j, i, k, nrow, ncol);
   const int32_t node0 = node_number(j0, i0, k0, nrow, ncol);
   if (iform == kFormBinary) {
-    BinaryRecord<56> rec;
+    BinaryRecord<kEndpointBytes> rec;
     rec.i32(izone).i32(node).f32(x).f32(y).f32(zl).f32(t).f32(x0).f32(y0).f32(zl0);
     rec.i32(node0).i32(izone0).i32(kstp).i32(icode).f32(tr);
     f.write_bytes(rec.b, rec.n);

@@ -11,7 +11,7 @@ namespace partrack {
 void writpl(common::UnitFile& f, int32_t iform, int32_t ip, float x, float y, float zl, float z, float t, int32_t j,
             int32_t i, int32_t k, int32_t kstp, int32_t nrow, int32_t ncol) {
   if (iform == kFormBinary) {
-    BinaryRecord<32> rec;
+    BinaryRecord<kPathlineBytes> rec;
     rec.i32(ip).f32(x).f32(y).f32(zl).f32(z).f32(t).i32(node_number(j, i, k, nrow, ncol)).i32(kstp);
     f.write_bytes(rec.b, rec.n);
     return;

@@ -13,7 +13,7 @@ void writts(common::Io& io, int32_t iunit, int32_t iform, int32_t itp, int32_t i
   common::UnitFile& f = io.units.at(iunit);
   const int32_t node = node_number(j, i, k, nrow, ncol);
   if (iform == kFormBinary) {
-    BinaryRecord<36> rec;
+    BinaryRecord<kTimeSeriesBytes> rec;
     rec.i32(itp).i32(ip).i32(node).f32(x).f32(y).f32(z).f32(zl).f32(t).i32(kstp);
     f.write_bytes(rec.b, rec.n);
     return;
