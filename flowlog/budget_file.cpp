@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/fortran_format.h"
+#include "flowlog/results_file.h"
 #include "common/stop.h"
 #include "flowlog/diagnostics.h"
 #include "flowlog/flow_table.h"
@@ -260,7 +261,7 @@ void read_budget_records(common::Io& io, FlowlogRun& run) {
   const size_t header_bytes = d.layout == 0 ? kHeaderBytes0 : kHeaderBytes1;
   const int64_t nrc = static_cast<int64_t>(d.NROW) * d.NCOL;
   const int64_t full_bytes = 4 * nrc * d.NLAY;
-  static const fortran::Format kCompactLine{"(I5,3G15.7)"};
+  static const fortran::Format kCompactLine{kCompactRecordLine};
 
   // The budget work array: layer 1 streams through `chunk`; the accumulation column is kept.
   std::vector<float> chunk(static_cast<size_t>(std::min<int64_t>(nrc, kChunkValues)));

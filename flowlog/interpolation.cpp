@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/fortran_format.h"
+#include "flowlog/results_file.h"
 #include "flowlog/diagnostics.h"
 
 namespace flowlog {
@@ -56,8 +57,8 @@ void write_simulated_flows(common::Io& io, const FlowlogRun& run) {
       y = depth <= dt[0] ? table[0] : table[nrow - 1];
     }
     line.clear();
-    fortran::put_g(line, depth, 16, 8);
-    fortran::put_g(line, y * run.F, 16, 8);
+    fortran::put_g(line, depth, kTableWidth, kTableDigits);
+    fortran::put_g(line, y * run.F, kTableWidth, kTableDigits);
     out.write_line(line);
   }
 }
