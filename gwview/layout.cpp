@@ -84,7 +84,7 @@ void draw_legend(const Canvas& c, double x, double y, const std::vector<LegendIt
     switch (it.kind) {
       case LegendItem::Line:
         c.colour(it.colour);
-        c.line_width(kPathWidth);
+        c.line_width(kPathWidth + 1);  // (wider than the paths, so as not to be taken for one)
         cairo_move_to(cr, x, cy);
         cairo_line_to(cr, x + 20, cy);
         cairo_stroke(cr);

@@ -182,11 +182,11 @@ void RecordFile::each_path(const std::function<void(const PathlineRecord&, bool 
   size_t p = 1;
   while (p < cnt.size()) {
     size_t q = p, total = 0;
-    while (q < cnt.size() && (q == p || total + cnt[q] <= kGroupPoints)) total += cnt[q++];
+    while (q < cnt.size() && (q == p || total + cnt[q] <= group_points_)) total += cnt[q++];
     const size_t pa = p, pb = q;  // particles pa .. pb-1
     p = q;
     if (total == 0) continue;
-    if (pb - pa == 1 && total > kGroupPoints) {
+    if (pb - pa == 1 && total > group_points_) {
       bool first = true;
       PathlineRecord last;
       each_raw<PathlineRecord>([&](const PathlineRecord& r) {

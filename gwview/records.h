@@ -40,6 +40,9 @@ class RecordFile {
   // Opens, recognises and reads `path` (the kind named, or recognised when None); stops with a
   // message naming the file on damage or on records that do not fit the model's grid.
   RecordFile(common::Io& io, const ViewModel& m, const std::string& path, OutputKind kind, int store_unit = kStoreUnit);
+
+  // The most points grouping holds in memory at a time (tests make it small).
+  void set_group_points(size_t n) { group_points_ = n; }
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
@@ -72,6 +75,7 @@ class RecordFile {
   std::string path_;
   RecordSummary sum_;
   int store_unit_;
+  size_t group_points_ = kGroupPoints;
   size_t record_bytes_ = 0;
   std::vector<unsigned char> buf_;
 };
