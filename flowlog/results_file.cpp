@@ -79,8 +79,8 @@ bool read_results(common::UnitFile& f, int32_t nrow, ResultsTable& t, std::strin
     for (size_t l = 0; l < lines_per_row; ++l) {
       const auto& vals = lines[static_cast<size_t>(r) * lines_per_row + l];
       for (float x : vals) {
-        if (k >= per_row) break;
-        t.values[k++ * static_cast<size_t>(t.nrow) + static_cast<size_t>(r)] = x;
+        if (k < per_row) t.values[k * static_cast<size_t>(t.nrow) + static_cast<size_t>(r)] = x;
+        ++k;
       }
     }
     if (k != per_row) {

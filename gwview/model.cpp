@@ -49,7 +49,7 @@ class ReaderConsole final : public common::Console {
  private:
   void take(const std::string& line) {
     const size_t a = line.find_first_not_of(' ');
-    if (a == std::string::npos) return;
+    if (a == std::string::npos || line.find_first_not_of("- ") == std::string::npos) return;  // blank, rules
     std::string l = line.substr(a, line.find_last_not_of(' ') - a + 1);
     unit_line(l);
     lines_.push_back(std::move(l));
@@ -83,7 +83,11 @@ void run_reader(common::Io& io, ReaderConsole& con, const char* what, const std:
   try {
     f();
   } catch (const common::RunStopped&) {
-    const std::vector<std::string> last = con.last_lines(3);
+    // The message is the last line, or the last two when the first of them introduces the second
+    // (an error naming the file or the line that follows); earlier lines are the listing's.
+    std::vector<std::string> last = con.last_lines(2);
+    if (last.size() == 2 && last[0].find("ERROR") == std::string::npos && last[0].find(':') == std::string::npos)
+      last.erase(last.begin());
     std::vector<std::string_view> detail(last.begin(), last.end());
     io.con.err_line("gwview: cannot read the " + std::string(what) + " '" + name + "':");
     for (std::string_view d : detail) io.con.err_line("  " + std::string(d));
