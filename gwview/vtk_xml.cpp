@@ -28,9 +28,13 @@ size_t type_bytes(const char* type) {
 
 void write_vtk(common::UnitFile& f, const std::string& dataset, const std::string& piece_attributes,
                const std::vector<VtkArray>& arrays) {
-  std::string head = "<?xml version=\"1.0\"?>\n<VTKFile type=\"" + dataset +
-                     "\" version=\"1.0\" byte_order=\"LittleEndian\" header_type=\"UInt64\">\n  <" + dataset +
-                     ">\n    <Piece " + piece_attributes + ">\n";
+  std::string head = "<?xml version=\"1.0\"?>\n<VTKFile type=\"";
+  head += dataset;
+  head += "\" version=\"1.0\" byte_order=\"LittleEndian\" header_type=\"UInt64\">\n  <";
+  head += dataset;
+  head += ">\n    <Piece ";
+  head += piece_attributes;
+  head += ">\n";
   uint64_t offset = 0;
   std::string open;
   for (const VtkArray& a : arrays) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/fortran_format.h"
-#include "partrack/tracking/nd2ijk.h"
+#include "partrack/model/nd2ijk.h"
 #include "partrack/tracking/output_form.h"
 #include "partrack/tracking/writep.h"
 #include "partrack/tracking/writpl.h"

@@ -133,11 +133,13 @@ inline std::string python_with(const std::string& module) {
   std::stringstream dirs(path ? path : "");
   std::string d;
   while (std::getline(dirs, d, ':'))
-    if (!d.empty()) candidates.push_back(d + "/python3");
+    if (!d.empty()) candidates.push_back(d.append("/python3"));
   for (const std::string& exe : candidates) {
     if (access(exe.c_str(), X_OK) != 0) continue;
     TempDir t;
-    if (testsupport::run_program(exe, {"-c", "import " + module}, t.path()).exit_code == 0) return exe;
+    std::string code = "import ";
+    code += module;
+    if (testsupport::run_program(exe, {"-c", code}, t.path()).exit_code == 0) return exe;
   }
   return {};
 }

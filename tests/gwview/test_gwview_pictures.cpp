@@ -168,7 +168,7 @@ TEST(GwviewForms, ThreeFormsGiveIdenticalPicturesAndExports) {
   std::map<std::string, std::string> first;
   for (int32_t form : {partrack::kFormFull, partrack::kFormCompact, partrack::kFormBinary}) {
     SCOPED_TRACE(form);
-    const fs::path dir = d / ("form" + std::to_string(form));
+    const fs::path dir = d / std::string("form").append(std::to_string(form));
     fs::create_directory(dir);
     const TrackRun run = make_run(dir, "transient", form, spec);
     const std::vector<std::vector<std::string>> runs = {

@@ -13,7 +13,7 @@
 #include "common/stop.h"
 #include "common/units.h"
 #include "partrack/flowdata/dis.h"
-#include "partrack/run/defaults.h"
+#include "partrack/model/defaults.h"
 #include "partrack/tracking/filhdr.h"
 #include "partrack/tracking/output_form.h"
 #include "partrack/tracking/writep.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "partrack/tracking/grid_model.h"
+#include "partrack/model/grid_model.h"
 
 namespace tracks {
 
