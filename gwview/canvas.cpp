@@ -43,9 +43,10 @@ cairo_status_t Canvas::write_chunk(void* closure, const unsigned char* data, uns
   return CAIRO_STATUS_SUCCESS;
 }
 
-Canvas::Canvas(OutputFile& out, PictureFormat format, double width, double height)
-    : out_(out), format_(format), width_(width), height_(height) {
-  switch (format) {
+Canvas::Canvas(OutputFile& out, double width, double height)
+    : out_(out), format_(PictureFormat::Png), width_(width), height_(height) {
+  picture_format(out.target(), format_);
+  switch (format_) {
     case PictureFormat::Png:
       surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width), static_cast<int>(height));
       break;
@@ -107,6 +108,11 @@ void Canvas::text(double x, double y, std::string_view s, double size, double ax
   cairo_move_to(cr_, -ax * e.x_advance, ay * cap);
   cairo_show_text(cr_, t.c_str());
   cairo_restore(cr_);
+}
+
+void Canvas::title(double x, std::string_view s) const {
+  colour(rgb(0x202020));
+  text(x, 22, s, 14, 0, 0, 0, true);
 }
 
 double Canvas::text_width(std::string_view s, double size, bool bold) const {

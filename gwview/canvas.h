@@ -28,7 +28,8 @@ constexpr Rgb rgb(unsigned v) {
 
 class Canvas {
  public:
-  Canvas(OutputFile& out, PictureFormat format, double width, double height);
+  // The format follows the output file's extension (checked with the command line).
+  Canvas(OutputFile& out, double width, double height);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
@@ -48,6 +49,8 @@ class Canvas {
   void text(double x, double y, std::string_view s, double size, double ax = 0, double ay = 0, double angle = 0,
             bool bold = false) const;
   double text_width(std::string_view s, double size, bool bold = false) const;
+  // The picture's title, in bold above the frame, starting at page x.
+  void title(double x, std::string_view s) const;
 
  private:
   OutputFile& out_;

@@ -109,12 +109,9 @@ void draw_flowlog(common::Io& io, const Options& o) {
   fr.y_down = true;
 
   OutputFile out(io, o.out);
-  PictureFormat pf;
-  picture_format(o.out, pf);
-  Canvas c(out, pf, p.width, p.height);
+  Canvas c(out, p.width, p.height);
   cairo_t* cr = c.cr();
-  c.colour(kInk);
-  c.text(fr.px0, 22, "Simulated flow log", kTitleFont, 0, 0, 0, true);
+  c.title(fr.px0, "Simulated flow log");
   cairo_save(cr);
   cairo_rectangle(cr, fr.px0, fr.py0, fr.px1 - fr.px0, fr.py1 - fr.py0);
   cairo_clip(cr);

@@ -1,6 +1,9 @@
 // gwview's entry: the command line, the verb, and the stop path.
 #include "gwview/gwview.h"
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <exception>
 #include <new>
 
@@ -44,6 +47,10 @@ int gwview_main(common::Console& con, std::span<const std::string> args) {
     code = common::kExitError;
   }
   units.close_all();
+  // Cairo's and fontconfig's caches live until they are let go; a program that ends is the place
+  // (and the leak checker of the sanitizer builds sees no memory left behind).
+  cairo_debug_reset_static_data();
+  FcFini();
   con.flush();
   return code;
 }

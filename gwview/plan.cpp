@@ -59,13 +59,9 @@ void draw_plan(common::Io& io, const Options& o) {
   fr.y1 = m.height();
 
   OutputFile out(io, o.out);
-  PictureFormat pf;
-  picture_format(o.out, pf);
-  Canvas c(out, pf, p.width, p.height);
+  Canvas c(out, p.width, p.height);
   cairo_t* cr = c.cr();
-  c.colour(kInk);
-  c.text(fr.px0, 22, o.layer > 0 ? "Plan view, layer " + std::to_string(o.layer) : "Plan view", kTitleFont, 0, 0, 0,
-         true);
+  c.title(fr.px0, o.layer > 0 ? "Plan view, layer " + std::to_string(o.layer) : "Plan view");
 
   cairo_save(cr);
   // Markers on the edges of the model show whole: the clip leaves room for them.

@@ -93,13 +93,10 @@ void draw_section(common::Io& io, const Options& o) {
   if (need < fr.py1 - fr.py0 - 0.5) fr.y1 = zlo + (zhi - zlo) * (fr.py1 - fr.py0) / need;
 
   OutputFile out(io, o.out);
-  PictureFormat pf;
-  picture_format(o.out, pf);
-  Canvas c(out, pf, p.width, p.height);
+  Canvas c(out, p.width, p.height);
   cairo_t* cr = c.cr();
-  c.colour(kInk);
-  c.text(fr.px0, 22, along_row ? "Section along row " + std::to_string(o.row) : "Section along column " + std::to_string(o.column),
-         kTitleFont, 0, 0, 0, true);
+  c.title(fr.px0, along_row ? "Section along row " + std::to_string(o.row)
+                            : "Section along column " + std::to_string(o.column));
 
   cairo_save(cr);
   // Markers on the edges of the model show whole: the clip leaves room for them.

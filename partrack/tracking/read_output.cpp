@@ -84,6 +84,15 @@ Termination termination_category(int32_t icode) {
   }
 }
 
+ReadResult OutputReader::outside(bool node_form, int32_t j, int32_t i, int32_t k, int32_t node) {
+  if (node_form)
+    return damaged("record " + std::to_string(records_) + ": node " + std::to_string(node) +
+                   " lies outside the grid of " + std::to_string(static_cast<int64_t>(ncol_) * nrow_ * nlay_) + " cells");
+  return damaged("line " + std::to_string(records_ + 1) + ": cell (" + std::to_string(j) + ", " + std::to_string(i) +
+                 ", " + std::to_string(k) + ") lies outside the grid of " + std::to_string(ncol_) + " columns, " +
+                 std::to_string(nrow_) + " rows and " + std::to_string(nlay_) + " layers");
+}
+
 ReadResult OutputReader::damaged(std::string what) {
   error_ = std::move(what);
   return ReadResult::Damaged;
@@ -300,18 +309,15 @@ ReadResult OutputReader::next(EndpointRecord& r) {
       return damaged("line " + std::to_string(records_ + 1) + " is not an endpoint record: a field is not a number");
     r.has_z = !compact;
     if (!compact) {
-      if (!cell_ok(r.j, r.i, r.k) || !cell_ok(r.j0, r.i0, r.k0))
-        return damaged("line " + std::to_string(records_ + 1) + ": a cell lies outside the grid of " +
-                       std::to_string(ncol_) + " columns, " + std::to_string(nrow_) + " rows and " +
-                       std::to_string(nlay_) + " layers");
+      if (!cell_ok(r.j, r.i, r.k)) return outside(false, r.j, r.i, r.k, 0);
+      if (!cell_ok(r.j0, r.i0, r.k0)) return outside(false, r.j0, r.i0, r.k0, 0);
       r.node = node_number(r.j, r.i, r.k, nrow_, ncol_);
       r.node0 = node_number(r.j0, r.i0, r.k0, nrow_, ncol_);
       return ReadResult::Ok;
     }
   }
-  if (!node_ok(r.node, r.j, r.i, r.k) || !node_ok(r.node0, r.j0, r.i0, r.k0))
-    return damaged("record " + std::to_string(records_) + ": a node number lies outside the grid of " +
-                   std::to_string(static_cast<int64_t>(ncol_) * nrow_ * nlay_) + " cells");
+  if (!node_ok(r.node, r.j, r.i, r.k)) return outside(true, 0, 0, 0, r.node);
+  if (!node_ok(r.node0, r.j0, r.i0, r.k0)) return outside(true, 0, 0, 0, r.node0);
   return ReadResult::Ok;
 }
 
@@ -341,19 +347,12 @@ ReadResult OutputReader::next(PathlineRecord& r) {
     if (st != fortran::ReadStatus::Ok)
       return damaged("line " + std::to_string(records_ + 1) + " is not a pathline record: a field is not a number");
     if (!compact) {
-      if (!cell_ok(r.j, r.i, r.k))
-        return damaged("line " + std::to_string(records_ + 1) + ": cell (" + std::to_string(r.j) + ", " +
-                       std::to_string(r.i) + ", " + std::to_string(r.k) + ") lies outside the grid of " +
-                       std::to_string(ncol_) + " columns, " + std::to_string(nrow_) + " rows and " +
-                       std::to_string(nlay_) + " layers");
+      if (!cell_ok(r.j, r.i, r.k)) return outside(false, r.j, r.i, r.k, 0);
       r.node = node_number(r.j, r.i, r.k, nrow_, ncol_);
       return ReadResult::Ok;
     }
   }
-  if (!node_ok(r.node, r.j, r.i, r.k))
-    return damaged("record " + std::to_string(records_) + ": node " + std::to_string(r.node) +
-                   " lies outside the grid of " + std::to_string(static_cast<int64_t>(ncol_) * nrow_ * nlay_) +
-                   " cells");
+  if (!node_ok(r.node, r.j, r.i, r.k)) return outside(true, 0, 0, 0, r.node);
   return ReadResult::Ok;
 }
 
@@ -384,18 +383,12 @@ ReadResult OutputReader::next(TimeSeriesRecord& r) {
     if (st != fortran::ReadStatus::Ok)
       return damaged("line " + std::to_string(records_ + 1) + " is not a time-series record: a field is not a number");
     if (!compact) {
-      if (!cell_ok(r.j, r.i, r.k))
-        return damaged("line " + std::to_string(records_ + 1) + ": a cell lies outside the grid of " +
-                       std::to_string(ncol_) + " columns, " + std::to_string(nrow_) + " rows and " +
-                       std::to_string(nlay_) + " layers");
+      if (!cell_ok(r.j, r.i, r.k)) return outside(false, r.j, r.i, r.k, 0);
       r.node = node_number(r.j, r.i, r.k, nrow_, ncol_);
       return ReadResult::Ok;
     }
   }
-  if (!node_ok(r.node, r.j, r.i, r.k))
-    return damaged("record " + std::to_string(records_) + ": node " + std::to_string(r.node) +
-                   " lies outside the grid of " + std::to_string(static_cast<int64_t>(ncol_) * nrow_ * nlay_) +
-                   " cells");
+  if (!node_ok(r.node, r.j, r.i, r.k)) return outside(true, 0, 0, 0, r.node);
   return ReadResult::Ok;
 }
 

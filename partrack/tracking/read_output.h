@@ -84,6 +84,8 @@ class OutputReader {
 
  private:
   ReadResult damaged(std::string what);
+  // A cell (text: line, J, I, K) or node (record, node) outside the grid.
+  ReadResult outside(bool node_form, int32_t j, int32_t i, int32_t k, int32_t node);
   ReadResult next_bytes(size_t n);
   ReadResult next_line(size_t columns);
   bool cell_ok(int32_t j, int32_t i, int32_t k);
