@@ -4,8 +4,8 @@
 #include <string>
 
 #include "common/fortran_format.h"
-#include "flowlog/results_file.h"
 #include "flowlog/diagnostics.h"
+#include "flowlog/results_file.h"
 
 namespace flowlog {
 

@@ -2,6 +2,7 @@
 #include "partrack/tracking/filhdr.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "common/fortran_format.h"
@@ -19,7 +20,7 @@ void filhdr(common::Io& io, int32_t iunit, std::string_view banner, int32_t ifor
     BinaryRecord<kBinaryHeaderBytes> rec;
     std::memcpy(rec.b, text, sizeof text);
     rec.n = sizeof text;
-    rec.f32(tref);
+    rec.word(tref);
     f.write_bytes(rec.b, rec.n);
     return;
   }

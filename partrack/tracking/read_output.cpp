@@ -1,14 +1,15 @@
 // Reading the endpoint, pathline and time-series files: header, recognition and records.
 #include "partrack/tracking/read_output.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <string>
-#include <vector>
+#include <type_traits>
 
 #include "common/fortran_format.h"
 #include "partrack/model/nd2ijk.h"
-#include "partrack/tracking/output_form.h"
 #include "partrack/tracking/writep.h"
 #include "partrack/tracking/writpl.h"
 #include "partrack/tracking/writts.h"
@@ -17,48 +18,59 @@ namespace partrack {
 
 namespace {
 
-// The compiled layouts of the text records and their widths in columns: every field has a fixed
-// width, so the first line of a record of zeros is as long as any record (a zero in a real field
-// writes asterisks of the field's width; values beyond the layout go to later lines).
+// A text layout compiled once, and its width in columns: every field has a fixed width, so a
+// record of zeros is as long as any.
 struct TextLayout {
   fortran::Format format;
-  size_t columns;
-  explicit TextLayout(const char* text) : format(text) {
+  size_t columns = 0;
+  template <class Layout>
+  TextLayout(Layout, const char* text, bool nodes) : format(text) {
+    const typename Layout::Record zero{};
     std::string line;
-    const std::vector<fortran::Value> zeros(32, fortran::Value(0));
-    format.write(line, zeros);
-    columns = line.find('\n');
+    const auto write = [&](const auto&... v) { format(line, v...); };
+    if (nodes)
+      Layout::node_fields(zero, write);
+    else
+      Layout::cell_fields(zero, write);
+    columns = line.size();
   }
 };
 
-const TextLayout& layout(OutputKind kind, bool compact) {
-  static const TextLayout ep_full(kEndpointFull), ep_compact(kEndpointCompact);
-  static const TextLayout pl_full(kPathlineFull), pl_compact(kPathlineCompact);
-  static const TextLayout ts_full(kTimeSeriesFull), ts_compact(kTimeSeriesCompact);
+template <class Layout>
+const TextLayout& text_layout(bool compact) {
+  static const TextLayout full(Layout{}, Layout::kFull, false), nodes(Layout{}, Layout::kCompact, true);
+  return compact ? nodes : full;
+}
+
+// fn called with the layouts of `kind` (EndpointLayout, PathlineLayout or TimeSeriesLayout).
+template <class Fn>
+decltype(auto) with_layout(OutputKind kind, Fn&& fn) {
   switch (kind) {
-    case OutputKind::Endpoint: return compact ? ep_compact : ep_full;
-    case OutputKind::TimeSeries: return compact ? ts_compact : ts_full;
-    default: return compact ? pl_compact : pl_full;
+    case OutputKind::Endpoint: return fn(EndpointLayout{});
+    case OutputKind::TimeSeries: return fn(TimeSeriesLayout{});
+    default: return fn(PathlineLayout{});
   }
 }
 
-size_t binary_bytes(OutputKind kind) {
-  switch (kind) {
-    case OutputKind::Endpoint: return kEndpointBytes;
-    case OutputKind::TimeSeries: return kTimeSeriesBytes;
-    default: return kPathlineBytes;
-  }
+const TextLayout& layout(OutputKind kind, bool compact) {
+  return with_layout(kind, [&](auto l) -> const TextLayout& { return text_layout<decltype(l)>(compact); });
 }
 
 constexpr OutputKind kKinds[] = {OutputKind::Endpoint, OutputKind::Pathline, OutputKind::TimeSeries};
 
-bool finite_words(const unsigned char* b, std::initializer_list<int> reals) {
-  for (int w : reals) {
-    float v;
-    std::memcpy(&v, b + 4 * w, 4);
-    if (!std::isfinite(v)) return false;
-  }
-  return true;
+bool finite(std::initializer_list<float> reals) {
+  return std::all_of(reals.begin(), reals.end(), [](float v) { return std::isfinite(v); });
+}
+
+// Whether a binary record read as each kind holds what such a record holds: counts and codes in
+// range, reals that are numbers (node numbers are checked against the grid apart).
+bool plausible(const EndpointRecord& r) {
+  return r.izone >= 0 && r.izone0 >= 0 && r.kstp >= 0 && r.icode >= -2 &&
+         finite({r.x, r.y, r.zl, r.t, r.x0, r.y0, r.zl0, r.tr});
+}
+bool plausible(const PathlineRecord& r) { return r.ip >= 1 && r.kstp >= 0 && finite({r.x, r.y, r.zl, r.z, r.t}); }
+bool plausible(const TimeSeriesRecord& r) {
+  return r.itp >= 0 && r.ip >= 1 && r.kstp >= 0 && finite({r.x, r.y, r.z, r.zl, r.t});
 }
 
 }  // namespace
@@ -98,11 +110,11 @@ ReadResult OutputReader::damaged(std::string what) {
   return ReadResult::Damaged;
 }
 
-bool OutputReader::cell_ok(int32_t j, int32_t i, int32_t k) {
+bool OutputReader::cell_ok(int32_t j, int32_t i, int32_t k) const {
   return j >= 1 && j <= ncol_ && i >= 1 && i <= nrow_ && k >= 1 && k <= nlay_;
 }
 
-bool OutputReader::node_ok(int32_t node, int32_t& j, int32_t& i, int32_t& k) {
+bool OutputReader::node_ok(int32_t node, int32_t& j, int32_t& i, int32_t& k) const {
   const int64_t cells = static_cast<int64_t>(ncol_) * nrow_ * nlay_;
   if (node < 1 || node > cells) return false;
   nd2ijk(node, nrow_, ncol_, i, j, k);
@@ -132,7 +144,7 @@ ReadResult OutputReader::open(OutputKind kind) {
   header_.form = kFormBinary;
   header_.banner.assign(reinterpret_cast<const char*>(head), kBannerBytes);
   header_.banner.erase(header_.banner.find_last_not_of(' ') + 1);
-  std::memcpy(&header_.tref, head + kBannerBytes, 4);
+  header_.tref = common::le_f32(head + kBannerBytes);
   first_record_ = static_cast<int64_t>(kBinaryHeaderBytes);
   return recognise_binary(kind);
 }
@@ -190,35 +202,13 @@ ReadResult OutputReader::recognise_binary(OutputKind kind) {
   int nfit = 0, nexact = 0;
   OutputKind exact = OutputKind::None;
   for (OutputKind k : kKinds) {
-    const size_t size = binary_bytes(k);
+    const size_t size = with_layout(k, [](auto l) { return decltype(l)::kBytes; });
     const int64_t whole = payload / static_cast<int64_t>(size);
-    bool ok = whole > 0;
-    f_.rewind();
-    f_.skip_bytes(first_record_);
-    for (int64_t r = 0; ok && r < std::min<int64_t>(whole, 4); ++r) {
-      unsigned char b[kEndpointBytes];
-      if (f_.read_bytes(b, size) != common::IoStatus::Ok) return damaged("the file cannot be read");
-      BinaryFields w{b};
-      int32_t j, i, kk;
-      if (k == OutputKind::Endpoint) {
-        const int32_t zone = w.i32(), node = w.i32();
-        w.n = 36;
-        const int32_t node0 = w.i32(), zone0 = w.i32(), kstp = w.i32(), code = w.i32();
-        ok = zone >= 0 && node_ok(node, j, i, kk) && node_ok(node0, j, i, kk) && zone0 >= 0 && kstp >= 0 &&
-             code >= -2 && finite_words(b, {2, 3, 4, 5, 6, 7, 8, 13});
-      } else if (k == OutputKind::Pathline) {
-        const int32_t ip = w.i32();
-        w.n = 24;
-        const int32_t node = w.i32(), kstp = w.i32();
-        ok = ip >= 1 && node_ok(node, j, i, kk) && kstp >= 0 && finite_words(b, {1, 2, 3, 4, 5});
-      } else {
-        const int32_t itp = w.i32(), ip = w.i32(), node = w.i32();
-        w.n = 32;
-        const int32_t kstp = w.i32();
-        ok = itp >= 0 && ip >= 1 && node_ok(node, j, i, kk) && kstp >= 0 && finite_words(b, {3, 4, 5, 6, 7});
-      }
-    }
-    if (!ok) continue;
+    bool fit = false;
+    const ReadResult st =
+        with_layout(k, [&](auto l) { return binary_fits<decltype(l)>(std::min<int64_t>(whole, 4), fit); });
+    if (st != ReadResult::Ok) return st;
+    if (!fit) continue;
     fits[nfit++] = k;
     if (payload % static_cast<int64_t>(size) == 0) {
       exact = k;
@@ -273,123 +263,54 @@ ReadResult OutputReader::next_line(size_t columns) {
   return ReadResult::Ok;
 }
 
-ReadResult OutputReader::next(EndpointRecord& r) {
-  if (header_.form == kFormBinary) {
-    if (ReadResult s = next_bytes(kEndpointBytes); s != ReadResult::Ok) return s;
-    BinaryFields w{bytes_};
-    r.izone = w.i32();
-    r.node = w.i32();
-    r.x = w.f32();
-    r.y = w.f32();
-    r.zl = w.f32();
-    r.t = w.f32();
-    r.x0 = w.f32();
-    r.y0 = w.f32();
-    r.zl0 = w.f32();
-    r.node0 = w.i32();
-    r.izone0 = w.i32();
-    r.kstp = w.i32();
-    r.icode = w.i32();
-    r.tr = w.f32();
-    r.has_z = false;
-  } else {
-    const bool compact = header_.form == kFormCompact;
-    const TextLayout& lay = layout(OutputKind::Endpoint, compact);
-    if (ReadResult s = next_line(lay.columns); s != ReadResult::Ok) return s;
-    fortran::StringLineSource src(line_);
-    fortran::ReadStatus st;
-    if (compact) {
-      st = lay.format.read(src, {&r.izone, &r.node, &r.x, &r.y, &r.zl, &r.t, &r.x0, &r.y0, &r.zl0, &r.node0,
-                                 &r.izone0, &r.kstp, &r.icode, &r.tr});
-    } else {
-      st = lay.format.read(src, {&r.izone, &r.j, &r.i, &r.k, &r.x, &r.y, &r.z, &r.zl, &r.t, &r.x0, &r.y0, &r.zl0,
-                                 &r.j0, &r.i0, &r.k0, &r.izone0, &r.kstp, &r.icode, &r.tr});
-    }
-    if (st != fortran::ReadStatus::Ok)
-      return damaged("line " + std::to_string(records_ + 1) + " is not an endpoint record: a field is not a number");
-    r.has_z = !compact;
-    if (!compact) {
-      if (!cell_ok(r.j, r.i, r.k)) return outside(false, r.j, r.i, r.k, 0);
-      if (!cell_ok(r.j0, r.i0, r.k0)) return outside(false, r.j0, r.i0, r.k0, 0);
-      r.node = node_number(r.j, r.i, r.k, nrow_, ncol_);
-      r.node0 = node_number(r.j0, r.i0, r.k0, nrow_, ncol_);
-      return ReadResult::Ok;
-    }
+template <class Layout>
+ReadResult OutputReader::binary_fits(int64_t count, bool& fit) {
+  fit = count > 0;
+  f_.rewind();
+  f_.skip_bytes(first_record_);
+  for (int64_t n = 0; fit && n < count; ++n) {
+    if (f_.read_bytes(bytes_, Layout::kBytes) != common::IoStatus::Ok) return damaged("the file cannot be read");
+    typename Layout::Record r;
+    Layout::node_fields(r, [&](auto&... v) { unpack_words<Layout::kBytes>(bytes_, v...); });
+    fit = plausible(r) && Layout::cells(r, [&](int32_t& j, int32_t& i, int32_t& k, int32_t& node) {
+            return node_ok(node, j, i, k);
+          });
   }
-  if (!node_ok(r.node, r.j, r.i, r.k)) return outside(true, 0, 0, 0, r.node);
-  if (!node_ok(r.node0, r.j0, r.i0, r.k0)) return outside(true, 0, 0, 0, r.node0);
   return ReadResult::Ok;
 }
 
-ReadResult OutputReader::next(PathlineRecord& r) {
+template <class Layout>
+ReadResult OutputReader::next_record(typename Layout::Record& r) {
+  const bool nodes = holds_nodes(header_.form);
   if (header_.form == kFormBinary) {
-    if (ReadResult s = next_bytes(kPathlineBytes); s != ReadResult::Ok) return s;
-    BinaryFields w{bytes_};
-    r.ip = w.i32();
-    r.x = w.f32();
-    r.y = w.f32();
-    r.zl = w.f32();
-    r.z = w.f32();
-    r.t = w.f32();
-    r.node = w.i32();
-    r.kstp = w.i32();
+    if (ReadResult s = next_bytes(Layout::kBytes); s != ReadResult::Ok) return s;
+    Layout::node_fields(r, [&](auto&... v) { unpack_words<Layout::kBytes>(bytes_, v...); });
   } else {
-    const bool compact = header_.form == kFormCompact;
-    const TextLayout& lay = layout(OutputKind::Pathline, compact);
+    const TextLayout& lay = text_layout<Layout>(nodes);
     if (ReadResult s = next_line(lay.columns); s != ReadResult::Ok) return s;
     fortran::StringLineSource src(line_);
-    fortran::ReadStatus st;
-    if (compact) {
-      st = lay.format.read(src, {&r.ip, &r.x, &r.y, &r.zl, &r.z, &r.t, &r.node, &r.kstp});
-    } else {
-      st = lay.format.read(src, {&r.ip, &r.x, &r.y, &r.zl, &r.z, &r.t, &r.j, &r.i, &r.k, &r.kstp});
-    }
-    if (st != fortran::ReadStatus::Ok)
-      return damaged("line " + std::to_string(records_ + 1) + " is not a pathline record: a field is not a number");
-    if (!compact) {
-      if (!cell_ok(r.j, r.i, r.k)) return outside(false, r.j, r.i, r.k, 0);
-      r.node = node_number(r.j, r.i, r.k, nrow_, ncol_);
-      return ReadResult::Ok;
-    }
+    const auto read = [&](auto&... v) { return lay.format.read(src, {&v...}); };
+    if ((nodes ? Layout::node_fields(r, read) : Layout::cell_fields(r, read)) != fortran::ReadStatus::Ok)
+      return damaged("line " + std::to_string(records_ + 1) + " is not " +
+                     (kind_ == OutputKind::Endpoint ? "an " : "a ") + std::string(output_kind_name(kind_)) +
+                     " record: a field is not a number");
   }
-  if (!node_ok(r.node, r.j, r.i, r.k)) return outside(true, 0, 0, 0, r.node);
-  return ReadResult::Ok;
+  if constexpr (std::is_same_v<typename Layout::Record, EndpointRecord>) r.has_z = !nodes;
+  // The cells from the node numbers, or the node numbers from the cells.
+  ReadResult res = ReadResult::Ok;
+  Layout::cells(r, [&](int32_t& j, int32_t& i, int32_t& k, int32_t& node) {
+    if (nodes ? !node_ok(node, j, i, k) : !cell_ok(j, i, k)) {
+      res = outside(nodes, j, i, k, node);
+      return false;
+    }
+    if (!nodes) node = node_number(j, i, k, nrow_, ncol_);
+    return true;
+  });
+  return res;
 }
 
-ReadResult OutputReader::next(TimeSeriesRecord& r) {
-  if (header_.form == kFormBinary) {
-    if (ReadResult s = next_bytes(kTimeSeriesBytes); s != ReadResult::Ok) return s;
-    BinaryFields w{bytes_};
-    r.itp = w.i32();
-    r.ip = w.i32();
-    r.node = w.i32();
-    r.x = w.f32();
-    r.y = w.f32();
-    r.z = w.f32();
-    r.zl = w.f32();
-    r.t = w.f32();
-    r.kstp = w.i32();
-  } else {
-    const bool compact = header_.form == kFormCompact;
-    const TextLayout& lay = layout(OutputKind::TimeSeries, compact);
-    if (ReadResult s = next_line(lay.columns); s != ReadResult::Ok) return s;
-    fortran::StringLineSource src(line_);
-    fortran::ReadStatus st;
-    if (compact) {
-      st = lay.format.read(src, {&r.itp, &r.ip, &r.node, &r.x, &r.y, &r.z, &r.zl, &r.t, &r.kstp});
-    } else {
-      st = lay.format.read(src, {&r.itp, &r.ip, &r.j, &r.i, &r.k, &r.x, &r.y, &r.z, &r.zl, &r.t, &r.kstp});
-    }
-    if (st != fortran::ReadStatus::Ok)
-      return damaged("line " + std::to_string(records_ + 1) + " is not a time-series record: a field is not a number");
-    if (!compact) {
-      if (!cell_ok(r.j, r.i, r.k)) return outside(false, r.j, r.i, r.k, 0);
-      r.node = node_number(r.j, r.i, r.k, nrow_, ncol_);
-      return ReadResult::Ok;
-    }
-  }
-  if (!node_ok(r.node, r.j, r.i, r.k)) return outside(true, 0, 0, 0, r.node);
-  return ReadResult::Ok;
-}
+ReadResult OutputReader::next(EndpointRecord& r) { return next_record<EndpointLayout>(r); }
+ReadResult OutputReader::next(PathlineRecord& r) { return next_record<PathlineLayout>(r); }
+ReadResult OutputReader::next(TimeSeriesRecord& r) { return next_record<TimeSeriesLayout>(r); }
 
 }  // namespace partrack

@@ -2,14 +2,18 @@
 // is recognised from the first bytes (the text header or an 80-character banner), the kind of
 // file from the length of the first text record or, for binary files, from which record layout
 // the first records and the file size fit. The layouts are those the writers use (writep, writpl,
-// writts); node numbers and cells are both filled, whichever of the two the form holds.
+// writts) and their records (EndpointRecord, ...); node numbers and cells are both filled,
+// whichever of the two the form holds.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "common/units.h"
+#include "partrack/model/output_records.h"
+#include "partrack/tracking/output_form.h"
 
 namespace partrack {
 
@@ -22,33 +26,6 @@ struct OutputHeader {
   int32_t form = 0;     // kFormFull, kFormCompact or kFormBinary
   std::string banner;   // without trailing blanks
   float tref = 0.0f;    // reference time
-};
-
-struct EndpointRecord {
-  int32_t izone = 0, j = 0, i = 0, k = 0, node = 0;  // final zone and cell
-  float x = 0, y = 0, zl = 0, t = 0;                 // final position and tracking time
-  float z = 0;                                       // final elevation: full form only
-  bool has_z = false;
-  float x0 = 0, y0 = 0, zl0 = 0;                     // starting position
-  int32_t j0 = 0, i0 = 0, k0 = 0, node0 = 0, izone0 = 0;
-  int32_t kstp = 0;   // time step of release
-  int32_t icode = 0;  // termination code
-  float tr = 0;       // release time
-};
-
-struct PathlineRecord {
-  int32_t ip = 0;                    // particle number
-  float x = 0, y = 0, zl = 0, z = 0;
-  float t = 0;                       // tracking time, negative at a time point
-  int32_t j = 0, i = 0, k = 0, node = 0;
-  int32_t kstp = 0;                  // cumulative time step
-};
-
-struct TimeSeriesRecord {
-  int32_t itp = 0, ip = 0;           // time-point number, particle number
-  int32_t j = 0, i = 0, k = 0, node = 0;
-  float x = 0, y = 0, z = 0, zl = 0, t = 0;
-  int32_t kstp = 0;
 };
 
 // Termination categories of an endpoint's termination code.
@@ -88,10 +65,17 @@ class OutputReader {
   ReadResult outside(bool node_form, int32_t j, int32_t i, int32_t k, int32_t node);
   ReadResult next_bytes(size_t n);
   ReadResult next_line(size_t columns);
-  bool cell_ok(int32_t j, int32_t i, int32_t k);
-  bool node_ok(int32_t node, int32_t& j, int32_t& i, int32_t& k);
+  bool cell_ok(int32_t j, int32_t i, int32_t k) const;
+  bool node_ok(int32_t node, int32_t& j, int32_t& i, int32_t& k) const;
   ReadResult recognise_binary(OutputKind kind);
   ReadResult recognise_text(OutputKind kind);
+  // One record of the layout's kind (EndpointLayout, ...), read and checked.
+  template <class Layout>
+  ReadResult next_record(typename Layout::Record& r);
+  // Whether the first `count` records after the header read as plausible records of the layout's
+  // kind (`fit`); Damaged when they cannot be read.
+  template <class Layout>
+  ReadResult binary_fits(int64_t count, bool& fit);
 
   common::UnitFile& f_;
   int32_t ncol_, nrow_, nlay_;
@@ -100,7 +84,7 @@ class OutputReader {
   int64_t first_record_ = 0;  // byte offset of the first record
   int64_t records_ = 0;
   std::string line_;
-  unsigned char bytes_[64];
+  unsigned char bytes_[std::max({kEndpointBytes, kPathlineBytes, kTimeSeriesBytes})];  // one binary record
   std::string error_;
 };
 

@@ -28,15 +28,19 @@ const char* form_name(int32_t form) { return form == kFormFull ? "full" : form =
 void write_file(UnitHarness& h, OutputKind kind, int32_t form, int n, const std::string& name) {
   h.open_new(60, name, form == kFormBinary ? common::Form::Stream : common::Form::Text);
   filhdr(h.io, 60, kBanner, form, 12.5f);
+  RecordFile out(h.units, 60, form, kNrow, kNcol);
   for (int r = 1; r <= n; ++r) {
     const float f = static_cast<float>(r);
     if (kind == OutputKind::Endpoint)
-      writep(h.io, 60, form, 3, 12, 5, 2, 1234.5f + f, -0.0015f, -0.25f, 45.5f, 36500.0f * f, 100.0f, 200.0f, 0.5f, 1,
-             2, 1, 1, 7, 10 * r + 1, 2.5f, kNrow, kNcol);
+      writep(out, {.izone = 3, .j = 12, .i = 5, .k = 2, .x = 1234.5f + f, .y = -0.0015f, .zl = -0.25f, .t = 36500.0f * f,
+                   .z = 45.5f, .x0 = 100.0f, .y0 = 200.0f, .zl0 = 0.5f, .j0 = 1, .i0 = 2, .k0 = 1, .izone0 = 1,
+                   .kstp = 7, .icode = 10 * r + 1, .tr = 2.5f});
     else if (kind == OutputKind::Pathline)
-      writpl(h.io, 60, form, r, 150.0f * f, 2.0e-7f, 1.0f, 99.5f, r % 2 ? 12.25f : -12.25f, 4, 9, 3, r, kNrow, kNcol);
+      writpl(out, {.ip = r, .x = 150.0f * f, .y = 2.0e-7f, .zl = 1.0f, .z = 99.5f, .t = r % 2 ? 12.25f : -12.25f,
+                   .j = 4, .i = 9, .k = 3, .kstp = r});
     else
-      writts(h.io, 60, form, r, 345, 7, 3, 2, 655.0f, 1.25f * f, -3.5f, -0.75f, 365.25f, 9, kNrow, kNcol);
+      writts(out, {.itp = r, .ip = 345, .j = 7, .i = 3, .k = 2, .x = 655.0f, .y = 1.25f * f, .z = -3.5f, .zl = -0.75f,
+                   .t = 365.25f, .kstp = 9});
   }
   h.units.close(60);
   ASSERT_TRUE(h.units.open(50, h.path(name).string(), common::OpenStatus::Old, common::Form::Stream));

@@ -147,7 +147,8 @@ Files write_tracks(const partrack::GridModel& g, const Spec& s, int32_t form, co
   for (int32_t p = 1; p <= s.particles; ++p) paths.push_back(path(g, s, p));
   // Pathlines: each particle's points in `steps` runs, written step after step; a run starts
   // where the last one ended, as each tracking call records its starting point.
-  common::UnitFile& pl = units.at(2);
+  partrack::RecordFile ep(units, 1, form, g.NROW, g.NCOL), pl(units, 2, form, g.NROW, g.NCOL),
+      ts(units, 3, form, g.NROW, g.NCOL);
   for (int32_t step = 1; step <= s.steps; ++step) {
     for (int32_t p = 1; p <= s.particles; ++p) {
       const std::vector<Point>& pts = paths[static_cast<size_t>(p - 1)];
@@ -156,7 +157,8 @@ Files write_tracks(const partrack::GridModel& g, const Spec& s, int32_t form, co
       const size_t b = (n - 1) * static_cast<size_t>(step) / static_cast<size_t>(s.steps);
       for (size_t q = (step == 1 ? 0 : a); q <= b; ++q) {
         const Point& pt = pts[q];
-        partrack::writpl(pl, form, p, pt.x, pt.y, pt.zl, pt.z, pt.t, pt.j, pt.i, pt.k, step, g.NROW, g.NCOL);
+        partrack::writpl(pl, {.ip = p, .x = pt.x, .y = pt.y, .zl = pt.zl, .z = pt.z, .t = pt.t, .j = pt.j, .i = pt.i,
+                              .k = pt.k, .kstp = step});
       }
     }
   }
@@ -166,8 +168,9 @@ Files write_tracks(const partrack::GridModel& g, const Spec& s, int32_t form, co
     const Point& a = pts.front();
     const Point& e = pts.back();
     const int32_t code = p == 2 ? 10 * s.steps : p == 3 ? 10 * s.steps + 2 : p == 4 ? -1 : 10 * s.steps + 1;
-    partrack::writep(io, 1, form, 1, e.j, e.i, e.k, e.x, e.y, e.zl, e.z, std::fabs(e.t), a.x, a.y, a.zl, a.j, a.i, a.k,
-                     1, 1, code, 0.0f, g.NROW, g.NCOL);
+    partrack::writep(ep, {.izone = 1, .j = e.j, .i = e.i, .k = e.k, .x = e.x, .y = e.y, .zl = e.zl, .t = std::fabs(e.t),
+                          .z = e.z, .x0 = a.x, .y0 = a.y, .zl0 = a.zl, .j0 = a.j, .i0 = a.i, .k0 = a.k, .izone0 = 1,
+                          .kstp = 1, .icode = code, .tr = 0.0f});
   }
   // Time series: the starts (time point 0), then each time point's positions, particle by
   // particle: the last point of the path at or before the time.
@@ -179,7 +182,8 @@ Files write_tracks(const partrack::GridModel& g, const Spec& s, int32_t form, co
       size_t q = 0;
       while (q + 1 < pts.size() && std::fabs(pts[q + 1].t) <= t) ++q;
       const Point& pt = pts[q];
-      partrack::writts(io, 3, form, tp, p, pt.j, pt.i, pt.k, pt.x, pt.y, pt.z, pt.zl, t, 1, g.NROW, g.NCOL);
+      partrack::writts(ts, {.itp = tp, .ip = p, .j = pt.j, .i = pt.i, .k = pt.k, .x = pt.x, .y = pt.y, .z = pt.z,
+                            .zl = pt.zl, .t = t, .kstp = 1});
     }
   }
   units.close_all();
