@@ -44,7 +44,10 @@ std::string pathline_file(int64_t points, int32_t form) {
   s.particles = 1000;
   s.min_points = static_cast<int32_t>(points / 1000);
   s.steps = 4;
-  const std::string base = "p" + std::to_string(points) + "_" + std::to_string(form);
+  std::string base(1, 'p');  // piece by piece: "p" + a temporary trips GCC 12's false -Wrestrict
+  base += std::to_string(points);
+  base += '_';
+  base += std::to_string(form);
   name = tracks::write_tracks(g, s, form, work_dir().string(), base).pathline;
   return name;
 }

@@ -19,7 +19,12 @@ OutputFile::OutputFile(common::Io& io, const std::string& target) : io_(io), tar
   std::error_code ec;
   if (fs::is_directory(t, ec)) fail(io, "cannot write '" + target + "': it is a folder");
   // Beside the target, so that the rename stays within one file system.
-  temp_ = (t.parent_path() / ("." + t.filename().string() + ".gwview-" + std::to_string(getpid()) + ".tmp")).string();
+  std::string name = ".";  // appended piece by piece: "." + a temporary trips GCC 12's false -Wrestrict
+  name += t.filename().string();
+  name += ".gwview-";
+  name += std::to_string(getpid());
+  name += ".tmp";
+  temp_ = (t.parent_path() / name).string();
   if (!io.units.open(kOutputUnit, temp_, common::OpenStatus::New, common::Form::Stream))
     fail(io, "cannot write '" + target + "': " + std::strerror(errno));
 }

@@ -37,13 +37,16 @@ struct TrackRun {
 inline std::string transient_main() {
   std::string s = "0 1.0E+30 -1.0E+30 0 0 0\nTEXT\n1 0\n";
   for (int k = 1; k <= 2; ++k) {
-    s += "INTERNAL 1 (FREE) -1   IBOUND LAYER " + std::to_string(k) + "\n";
+    s += "INTERNAL 1 (FREE) -1   IBOUND LAYER ";
+    s += std::to_string(k);
+    s += '\n';
     for (int i = 1; i <= 20; ++i) {
       for (int j = 1; j <= 20; ++j) {
-        int v = j == 1 ? -1 : (k == 2 && j >= 15 && j <= 18 && i >= 3 && i <= 6) ? 0 : (k == 1 && i > 10) ? 2 : 1;
-        s += " " + std::to_string(v);
+        const int v = j == 1 ? -1 : (k == 2 && j >= 15 && j <= 18 && i >= 3 && i <= 6) ? 0 : (k == 1 && i > 10) ? 2 : 1;
+        s += ' ';  // appended apart: " " + to_string(v) trips GCC 12's false -Wrestrict in the string code
+        s += std::to_string(v);
       }
-      s += "\n";
+      s += '\n';
     }
   }
   s += "CONSTANT 0.25   POROSITY LAYER 1\nCONSTANT 0.25   POROSITY LAYER 2\n0.0\n";
