@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/little_endian.h"
 #include "common/units.h"
 
 namespace gwview {
@@ -16,11 +17,23 @@ namespace gwview {
 class VtkValues {
  public:
   explicit VtkValues(common::UnitFile& f) : f_(f) { buf_.reserve(kBuffer); }
-  void f32(float v) { put(&v, 4); }
-  void i32(int32_t v) { put(&v, 4); }
-  void i64(int64_t v) { put(&v, 8); }
+  void f32(float v) {
+    unsigned char b[4];
+    common::put_le_f32(b, v);
+    put(b, 4);
+  }
+  void i32(int32_t v) {
+    unsigned char b[4];
+    common::put_le_i32(b, v);
+    put(b, 4);
+  }
+  void i64(int64_t v) { u64(static_cast<uint64_t>(v)); }
   void u8(uint8_t v) { put(&v, 1); }
-  void u64(uint64_t v) { put(&v, 8); }
+  void u64(uint64_t v) {
+    unsigned char b[8];
+    common::put_le_u64(b, v);
+    put(b, 8);
+  }
   void text(const std::string& s) { put(s.data(), s.size()); }
   void flush();
 
