@@ -56,7 +56,7 @@ std::vector<VtkArray> vertex_cells(uint64_t n) {
            }}};
 }
 
-void export_particles_vtk(common::Io& io, const Options& o, const ViewModel& m, const RecordFile& f,
+void export_particles_vtk(common::Io& io, const Options& o, const ViewModel& m, const RecordStore& f,
                           common::UnitFile& out) {
   const RecordSummary& s = f.summary();
   const uint64_t n = static_cast<uint64_t>(s.count);
@@ -235,7 +235,7 @@ void export_vtk(common::Io& io, const Options& o) {
     io.con.line("wrote " + o.out);
     return;
   }
-  const RecordFile f(io, m, o.file, o.kind);
+  const RecordStore f(io, m, o.file, o.kind);
   OutputFile out(io, o.out);
   export_particles_vtk(io, o, m, f, out.file());
   out.commit();
@@ -245,7 +245,7 @@ void export_vtk(common::Io& io, const Options& o) {
 void export_csv(common::Io& io, const Options& o) {
   ViewModel m;
   load_model(io, o.dis, o.main, m);
-  const RecordFile f(io, m, o.file, o.kind);
+  const RecordStore f(io, m, o.file, o.kind);
   OutputFile out(io, o.out);
   common::UnitFile& u = out.file();
   std::string text;

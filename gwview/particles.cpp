@@ -31,7 +31,7 @@ struct Marker {
 
 }  // namespace
 
-ParticlePainter::ParticlePainter(common::Io& io, const Options& o, const ViewModel& m, const RecordFile& f)
+ParticlePainter::ParticlePainter(common::Io& io, const Options& o, const ViewModel& m, const RecordStore& f)
     : o_(o), m_(m), f_(f), used_category_(kCategories, false) {
   const RecordSummary& s = f.summary();
   times_ = make_scale(s.tmin, s.tmax, o.log_time);
@@ -44,7 +44,7 @@ ParticlePainter::ParticlePainter(common::Io& io, const Options& o, const ViewMod
     used_category_[static_cast<size_t>(Termination::Unknown)] = s.count > 0;
     return;
   }
-  const RecordFile ep(io, m, o.endpoints, OutputKind::None, kStoreUnit2);
+  const RecordStore ep(io, m, o.endpoints, OutputKind::None, kStoreUnit2);
   if (ep.kind() != OutputKind::Endpoint)
     fail(io, "'" + o.endpoints + "' is a " + std::string(partrack::output_kind_name(ep.kind())) +
                  " file, not an endpoint file");

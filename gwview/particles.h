@@ -23,7 +23,7 @@ using Project = std::function<bool(int32_t k, double x, double y, double z, doub
 class ParticlePainter {
  public:
   // Reads --endpoints (termination categories of pathlines) when given.
-  ParticlePainter(common::Io& io, const Options& o, const ViewModel& m, const RecordFile& f);
+  ParticlePainter(common::Io& io, const Options& o, const ViewModel& m, const RecordStore& f);
 
   void draw(const Canvas& c, const Project& project) const;
   // The legend entries of the colours and markers used.
@@ -36,7 +36,7 @@ class ParticlePainter {
 
   const Options& o_;
   const ViewModel& m_;
-  const RecordFile& f_;
+  const RecordStore& f_;
   ClassScale times_;
   std::vector<uint8_t> category_;  // pathlines: termination category by particle number
   bool have_categories_ = false;

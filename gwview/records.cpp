@@ -44,7 +44,7 @@ struct CellCheck {
 
 }  // namespace
 
-RecordFile::RecordFile(common::Io& io, const ViewModel& m, const std::string& path, OutputKind kind, int store_unit)
+RecordStore::RecordStore(common::Io& io, const ViewModel& m, const std::string& path, OutputKind kind, int store_unit)
     : io_(io), m_(m), path_(path), store_unit_(store_unit) {
   if (!io.units.open(kRecordsUnit, path, common::OpenStatus::Old, common::Form::Stream))
     fail(io, "cannot open '" + path + "': " + std::strerror(errno));
@@ -64,21 +64,21 @@ RecordFile::RecordFile(common::Io& io, const ViewModel& m, const std::string& pa
   io.units.close(kRecordsUnit);
 }
 
-RecordFile::~RecordFile() { io_.units.close(store_unit_); }
+RecordStore::~RecordStore() { io_.units.close(store_unit_); }
 
-void RecordFile::put(const void* rec, size_t n) {
+void RecordStore::put(const void* rec, size_t n) {
   if (buf_.size() + n > kStoreBuffer) flush_store();
   const unsigned char* p = static_cast<const unsigned char*>(rec);
   buf_.insert(buf_.end(), p, p + n);
 }
 
-void RecordFile::flush_store() {
+void RecordStore::flush_store() {
   if (!buf_.empty()) io_.units.at(store_unit_).write_bytes(buf_.data(), buf_.size());
   buf_.clear();
 }
 
 template <class Rec>
-void RecordFile::read_all(partrack::OutputReader& rd) {
+void RecordStore::read_all(partrack::OutputReader& rd) {
   record_bytes_ = sizeof(Rec);
   const CellCheck check(m_);
   const bool text = sum_.form != partrack::kFormBinary;
@@ -140,7 +140,7 @@ void RecordFile::read_all(partrack::OutputReader& rd) {
 }
 
 template <class Rec>
-void RecordFile::each_raw(const std::function<void(const Rec&)>& f) const {
+void RecordStore::each_raw(const std::function<void(const Rec&)>& f) const {
   if (record_bytes_ != sizeof(Rec)) return;
   common::UnitFile& s = io_.units.at(store_unit_);
   s.rewind();
@@ -154,11 +154,11 @@ void RecordFile::each_raw(const std::function<void(const Rec&)>& f) const {
   }
 }
 
-void RecordFile::each(const std::function<void(const EndpointRecord&)>& f) const { each_raw(f); }
-void RecordFile::each(const std::function<void(const PathlineRecord&)>& f) const { each_raw(f); }
-void RecordFile::each(const std::function<void(const TimeSeriesRecord&)>& f) const { each_raw(f); }
+void RecordStore::each(const std::function<void(const EndpointRecord&)>& f) const { each_raw(f); }
+void RecordStore::each(const std::function<void(const PathlineRecord&)>& f) const { each_raw(f); }
+void RecordStore::each(const std::function<void(const TimeSeriesRecord&)>& f) const { each_raw(f); }
 
-void RecordFile::each_path(const std::function<void(const PathlineRecord&, bool first)>& point,
+void RecordStore::each_path(const std::function<void(const PathlineRecord&, bool first)>& point,
                            const std::function<void(const PathlineRecord& last)>& end) const {
   if (sum_.kind != OutputKind::Pathline || sum_.count == 0) return;
   if (sum_.grouped) {

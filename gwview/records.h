@@ -35,17 +35,18 @@ struct RecordSummary {
   std::vector<uint32_t> points_of; // pathlines: points per particle number
 };
 
-class RecordFile {
+class RecordStore {
  public:
   // Opens, recognises and reads `path` (the kind named, or recognised when None); stops with a
   // message naming the file on damage or on records that do not fit the model's grid.
-  RecordFile(common::Io& io, const ViewModel& m, const std::string& path, OutputKind kind, int store_unit = kStoreUnit);
+  RecordStore(common::Io& io, const ViewModel& m, const std::string& path, OutputKind kind,
+              int store_unit = kStoreUnit);
 
   // The most points grouping holds in memory at a time (tests make it small).
   void set_group_points(size_t n) { group_points_ = n; }
-  ~RecordFile();
-  RecordFile(const RecordFile&) = delete;
-  RecordFile& operator=(const RecordFile&) = delete;
+  ~RecordStore();
+  RecordStore(const RecordStore&) = delete;
+  RecordStore& operator=(const RecordStore&) = delete;
 
   const RecordSummary& summary() const { return sum_; }
   OutputKind kind() const { return sum_.kind; }

@@ -26,7 +26,7 @@ TEST(GwviewGrouping, SameOrderWithAnyBufferSize) {
   common::Io io{con, units};
   gwview::ViewModel m;
   gwview::load_model(io, run.dis.string(), "", m);
-  gwview::RecordFile f(io, m, run.pathline.string(), partrack::OutputKind::None);
+  gwview::RecordStore f(io, m, run.pathline.string(), partrack::OutputKind::None);
   ASSERT_FALSE(f.summary().grouped);
   // The expected order: a stable sort of the file's records by particle.
   std::vector<partrack::PathlineRecord> all;
