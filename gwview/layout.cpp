@@ -105,27 +105,25 @@ void draw_legend(const Canvas& c, double x, double y, const std::vector<LegendIt
   }
 }
 
-void open_marker(const Canvas& c, double x, double y, Rgb colour) {
+namespace {
+
+// A round marker filled with `fill`, its edge drawn in `edge` `width` wide.
+void round_marker(const Canvas& c, double x, double y, Rgb fill, Rgb edge, double width) {
   cairo_t* cr = c.cr();
   cairo_new_path(cr);
   cairo_arc(cr, x, y, kMarkerRadius, 0, 2 * M_PI);
-  c.colour(rgb(0xffffff));
+  c.colour(fill);
   cairo_fill_preserve(cr);
-  c.colour(colour);
-  c.line_width(1.6);
+  c.colour(edge);
+  c.line_width(width);
   cairo_stroke(cr);
 }
 
-void filled_marker(const Canvas& c, double x, double y, Rgb colour) {
-  cairo_t* cr = c.cr();
-  cairo_new_path(cr);
-  cairo_arc(cr, x, y, kMarkerRadius, 0, 2 * M_PI);
-  c.colour(colour);
-  cairo_fill_preserve(cr);
-  c.colour(kInk);
-  c.line_width(0.8);
-  cairo_stroke(cr);
-}
+}  // namespace
+
+void open_marker(const Canvas& c, double x, double y, Rgb colour) { round_marker(c, x, y, rgb(0xffffff), colour, 1.6); }
+
+void filled_marker(const Canvas& c, double x, double y, Rgb colour) { round_marker(c, x, y, colour, kInk, 0.8); }
 
 void dot(const Canvas& c, double x, double y, Rgb colour) {
   cairo_t* cr = c.cr();
