@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/fortran_format.h"
 #include "common/units.h"
 #include "partrack/tracking/output_form.h"
 
@@ -27,13 +28,16 @@ struct RecordFile {
 
   int32_t node(int32_t j, int32_t i, int32_t k) const { return node_number(j, i, k, nrow, ncol); }
 
-  // Writes the text record built in `line`, with its line end, in one write.
-  void write_text_record() {
+  // One text record in `format` with its line end, built in `line` and written in one write.
+  template <class... T>
+  void write_text(const fortran::Format& format, const T&... values) {
+    line.clear();
+    format(line, values...);
     line.push_back('\n');
     file.write_text(line);
   }
   template <size_t Bytes>
-  void write_binary_record(const BinaryRecord<Bytes>& rec) {
+  void write_binary(const BinaryRecord<Bytes>& rec) {
     file.write_bytes(rec.b, rec.n);
   }
 };
