@@ -138,7 +138,7 @@ Bed cross_bed(TrackedParticle& p, const View& v, const GridModel& g, const CellF
   return Bed::Left;
 }
 
-// The outcome of a bed crossing for the call: a status to return, or none when the particle goes on.
+// Whether a bed crossing ends the call, and with which status (Left: the particle goes on).
 inline bool bed_ends_call(Bed b, TrackStatus& status) {
   switch (b) {
     case Bed::AtTmax: status = kStillMoving; return true;
@@ -163,7 +163,7 @@ struct Cell {
 };
 
 // The cell of the particle and its face velocities; places p.Z by the particle's local z. A
-// negative saturated thickness stops the run.
+// saturated thickness of zero or less stops the run.
 inline Cell cell_and_velocities(TrackedParticle& p, const View& v, const GridModel& g, const CellFlowSet& f,
                                 const TrackingContext& ctx) {
   Cell b;

@@ -2,7 +2,10 @@
 // the run's form, the grid size for node numbers and the line buffer that every text record is
 // built in. The caller makes one per file, after the file is open and its header written (filhdr),
 // and passes it to each writep, writpl or writts call; nothing is allocated per record once the
-// buffer has grown to a record's length.
+// buffer has grown to a record's length. For example:
+//   filhdr(io, unit, banner, opt.output_format, opt.reference_time);
+//   RecordFile endpoints(io.units, unit, opt.output_format, g.NROW, g.NCOL);
+//   writep(endpoints, record);  // once per particle
 #pragma once
 
 #include <cstdint>
@@ -16,7 +19,7 @@ namespace partrack {
 
 struct RecordFile {
   common::UnitFile& file;
-  int32_t form;      // kFormFull, kFormCompact or kFormBinary: one form for the whole file
+  int32_t form;        // kFormCompact, kFormBinary, else full text: one form for the whole file
   int32_t nrow, ncol;  // the grid size, for node numbers
   std::string line;    // the text record being built, reused from record to record
 
