@@ -25,24 +25,26 @@ std::string write_error_text(int unit, const std::string& name) {
 }
 }  // namespace
 
-// The pages of a paged direct-access file: a few slots of whole records, least recently used
-// first out. `size` is the file's length as the records written so far make it; `disk` how much
-// of it is on disk (a page that starts beyond it is all zeros and is not read).
+// The pages of a paged direct-access file: slots of whole records, one more for each page the
+// file reaches up to max_slots (so that a file of up to max_slots pages stays in memory whole),
+// then the least recently used page out. `size` is the file's length as the records written
+// make it; `disk` how much of it is on disk (a page that starts beyond it is all zeros and is
+// not read).
 struct UnitFile::Pages {
-  static constexpr int kSlots = 8;
-  static constexpr int64_t kPageBytes = int64_t{1} << 20;
   struct Slot {
-    int64_t index = -1;  // page number held, -1 none
+    int64_t index = -1;  // page number held
     bool dirty = false;
     uint64_t used = 0;
     std::vector<unsigned char> bytes;
   };
   int64_t page_bytes = 0;
+  size_t max_slots = 0;
   int64_t size = 0, disk = 0;
   int64_t transfers = 0;
   uint64_t tick = 0;
-  int last = 0;
-  Slot slot[kSlots];
+  int64_t last_index = -1;  // page of the last access, in slot `last`
+  size_t last = 0;
+  std::vector<Slot> slot;
 };
 
 UnitFile::UnitFile(int unit, std::FILE* f, std::string name, Form form, int64_t record_length, bool scratch,
@@ -65,37 +67,43 @@ UnitFile::~UnitFile() {
   if (f_) std::fclose(f_);
 }
 
-void UnitFile::use_pages() {
+void UnitFile::use_pages(int64_t page_bytes, size_t max_pages) {
   if (form_ != Form::Direct || pages_) return;
   std::fflush(f_);
   struct stat st {};
   const int64_t size = fstat(fileno(f_), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
   pages_ = std::make_unique<Pages>();
-  pages_->page_bytes = record_length_ >= Pages::kPageBytes ? record_length_ : Pages::kPageBytes / record_length_ * record_length_;
+  pages_->page_bytes = record_length_ >= page_bytes ? record_length_ : page_bytes / record_length_ * record_length_;
+  pages_->max_slots = max_pages < 1 ? 1 : max_pages;
   pages_->size = pages_->disk = size;
 }
 
 int64_t UnitFile::page_transfers() const { return pages_ ? pages_->transfers : 0; }
 
-bool UnitFile::write_back() {
+bool UnitFile::write_page(size_t slot) {
   Pages& p = *pages_;
-  for (Pages::Slot& sl : p.slot) {
-    if (!sl.dirty) continue;
-    const int64_t start = sl.index * p.page_bytes;
-    const int64_t len = std::min(p.page_bytes, p.size - start);
-    for (int64_t done = 0; done < len;) {
-      const ssize_t k = pwrite(fileno(f_), sl.bytes.data() + done, static_cast<size_t>(len - done), start + done);
-      ++p.transfers;
-      if (k < 0 && errno == EINTR) continue;
-      if (k <= 0) {
-        if (k == 0) errno = EIO;
-        return false;
-      }
-      done += k;
+  Pages::Slot& sl = p.slot[slot];
+  if (!sl.dirty) return true;
+  const int64_t start = sl.index * p.page_bytes;
+  const int64_t len = std::min(p.page_bytes, p.size - start);
+  for (int64_t done = 0; done < len;) {
+    const ssize_t k = pwrite(fileno(f_), sl.bytes.data() + done, static_cast<size_t>(len - done), start + done);
+    ++p.transfers;
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) {
+      if (k == 0) errno = EIO;
+      return false;
     }
-    sl.dirty = false;
-    p.disk = std::max(p.disk, start + len);
+    done += k;
   }
+  sl.dirty = false;
+  p.disk = std::max(p.disk, start + len);
+  return true;
+}
+
+bool UnitFile::write_back() {
+  for (size_t s = 0; s < pages_->slot.size(); ++s)
+    if (!write_page(s)) return false;
   return true;
 }
 
@@ -104,32 +112,37 @@ unsigned char* UnitFile::page_at(int64_t offset, bool for_write) {
   const int64_t index = offset / p.page_bytes;
   const size_t within = static_cast<size_t>(offset - index * p.page_bytes);
   ++p.tick;
-  if (p.slot[p.last].index == index) {
+  if (index == p.last_index) {
     p.slot[p.last].used = p.tick;
     return p.slot[p.last].bytes.data() + within;
   }
-  int victim = 0;
-  for (int s = 0; s < Pages::kSlots; ++s) {
-    if (p.slot[s].index == index) {
-      p.last = s;
-      p.slot[s].used = p.tick;
-      return p.slot[s].bytes.data() + within;
-    }
-    if (p.slot[s].used < p.slot[victim].used) victim = s;
+  for (size_t s = 0; s < p.slot.size(); ++s) {
+    if (p.slot[s].index != index) continue;
+    p.last = s;
+    p.last_index = index;
+    p.slot[s].used = p.tick;
+    return p.slot[s].bytes.data() + within;
   }
-  Pages::Slot& sl = p.slot[victim];
-  if (sl.dirty) {
-    // Only this slot needs writing, but writing every changed one keeps the disk in order.
-    if (!write_back()) {
+  size_t victim = p.slot.size();
+  if (victim < p.max_slots) {
+    p.slot.emplace_back();
+    p.slot.back().bytes.resize(static_cast<size_t>(p.page_bytes));
+  } else {
+    victim = 0;
+    for (size_t s = 1; s < p.slot.size(); ++s)
+      if (p.slot[s].used < p.slot[victim].used) victim = s;
+    if (!write_page(victim)) {
       if (for_write) write_failed();
       return nullptr;
     }
   }
+  Pages::Slot& sl = p.slot[victim];
   sl.index = -1;
-  sl.bytes.assign(static_cast<size_t>(p.page_bytes), 0);
+  p.last_index = -1;
   const int64_t start = index * p.page_bytes;
-  const int64_t on_disk = std::min(p.page_bytes, p.disk - start);
-  for (int64_t done = 0; done < on_disk;) {
+  const int64_t on_disk = std::max<int64_t>(0, std::min(p.page_bytes, p.disk - start));
+  int64_t done = 0;
+  while (done < on_disk) {
     const ssize_t k = pread(fileno(f_), sl.bytes.data() + done, static_cast<size_t>(on_disk - done), start + done);
     ++p.transfers;
     if (k < 0 && errno == EINTR) continue;
@@ -137,9 +150,11 @@ unsigned char* UnitFile::page_at(int64_t offset, bool for_write) {
     if (k == 0) break;  // the file is shorter than it was: the rest reads as zeros
     done += k;
   }
+  std::memset(sl.bytes.data() + done, 0, static_cast<size_t>(p.page_bytes - done));
   sl.index = index;
   sl.used = p.tick;
   p.last = victim;
+  p.last_index = index;
   return sl.bytes.data() + within;
 }
 
@@ -267,7 +282,7 @@ void UnitFile::write_record(int64_t record, const void* src, size_t n) {
     if (!dst) write_failed();
     std::memcpy(dst, src, n);
     std::memset(dst + n, 0, static_cast<size_t>(record_length_) - n);
-    pages_->slot[pages_->last].dirty = true;
+    pages_->slot[pages_->last].dirty = true;  // page_at has made the record's page the last one
     pages_->size = std::max(pages_->size, offset + record_length_);
     return;
   }

@@ -72,7 +72,9 @@ bool convert(const Axis& a, int32_t mode, int32_t& c, float& v) {
 }  // namespace
 
 bool getijk(Location& loc, const GridModel& g, const std::vector<float>& HEAD, float HNOFLO) {
-  if (g.NCOL < 1 || g.NROW < 1 || g.NLAY < 1 || HEAD.size() < g.cells()) return false;
+  if (g.NCOL < 1 || g.NROW < 1 || g.NLAY < 1 || HEAD.size() < g.cells() ||
+      g.XEDGE.size() < static_cast<size_t>(g.NCOL) || g.YEDGE.size() < static_cast<size_t>(g.NROW))
+    return false;
   const Axis ax{g.XEDGE, g.NCOL, false}, ay{g.YEDGE, g.NROW, true};
   if (!convert(ax, loc.mode[0], loc.J, loc.x) || !convert(ay, loc.mode[1], loc.I, loc.y)) return false;
 
