@@ -6,8 +6,8 @@
 #include <string>
 
 #include "common/fortran_format.h"
+#include "common/little_endian.h"
 #include "common/stop.h"
-#include "partrack/input/binary_read.h"
 #include "partrack/input/listing.h"
 
 namespace partrack {
@@ -43,10 +43,14 @@ StartRecord read_start_record(common::Io& io, int32_t unit, int32_t particle, in
     listing_line(io, listing_unit, msg);
     common::stop(common::kExitError);
   }
+  using common::le_f32;
+  using common::le_i32;
   return StartRecord{le_f32(b), le_f32(b + 4), le_f32(b + 8), le_i32(b + 12), le_f32(b + 16), le_i32(b + 20)};
 }
 
 void write_start_record(common::Io& io, int32_t unit, int32_t particle, const StartRecord& r) {
+  using common::put_le_f32;
+  using common::put_le_i32;
   unsigned char b[kStartRecordBytes];
   put_le_f32(b, r.X0);
   put_le_f32(b + 4, r.Y0);

@@ -13,6 +13,7 @@
 #include "partrack/tracking/start_file.h"
 #include "partrack/tracking/writep.h"
 #include "tests/partrack/particle_rig.h"
+#include "tests/partrack/endpoint_fixture.h"
 
 namespace {
 
@@ -32,9 +33,8 @@ struct End {
 void write_endpoints(Rig& rig, int32_t form, const std::vector<End>& ends) {
   ASSERT_TRUE(rig.units.open(kUnit, (rig.tmp / "ends.txt").string(), common::OpenStatus::New, common::Form::Text));
   filhdr(rig.io, kUnit, kBanner, form, 0.0f);
-  for (const End& e : ends)
-    writep(rig.io, kUnit, form, 1, e.J, e.I, e.K, e.x, e.y, e.zl, 12.0f, 100.0f, 1.0f, 2.0f, 0.5f, 1, 1, 1, 1, 1,
-           e.code, 0.0f, rig.g.NROW, rig.g.NCOL);
+  RecordFile out(rig.units, kUnit, form, rig.g.NROW, rig.g.NCOL);
+  for (const End& e : ends) writep(out, endpoint(e.J, e.I, e.K, e.x, e.y, e.zl, e.code));
   rig.units.rewind(kUnit);
 }
 

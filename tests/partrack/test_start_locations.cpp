@@ -15,6 +15,7 @@
 #include "partrack/tracking/start_locations.h"
 #include "partrack/tracking/writep.h"
 #include "tests/partrack/particle_rig.h"
+#include "tests/partrack/endpoint_fixture.h"
 
 namespace {
 
@@ -115,12 +116,10 @@ TEST(StartLocations, FromAnEndpointFile) {
     filhdr(rig.io, kUnit, kBanner, form, 0.0f);
     // Final positions (x, y global, local z) in cells (2,1,1), (3,2,2) and (1,2,3); the second
     // one terminated, which the header's selection (active only) leaves out.
-    writep(rig.io, kUnit, form, 1, 2, 1, 1, 25.5f, 16.0f, 0.25f, 0.0f, 3.0f, 1.0f, 2.0f, 0.5f, 1, 1, 1, 1, 1, 10,
-           0.0f, rig.g.NROW, rig.g.NCOL);
-    writep(rig.io, kUnit, form, 1, 3, 2, 2, 40.0f, 7.5f, 0.5f, 0.0f, 3.0f, 1.0f, 2.0f, 0.5f, 1, 1, 1, 1, 1, 11,
-           0.0f, rig.g.NROW, rig.g.NCOL);
-    writep(rig.io, kUnit, form, 1, 1, 2, 3, 10.0f, 0.0f, 1.0f, 0.0f, 3.0f, 1.0f, 2.0f, 0.5f, 1, 1, 1, 1, 1, 10,
-           0.0f, rig.g.NROW, rig.g.NCOL);
+    RecordFile out(rig.units, kUnit, form, rig.g.NROW, rig.g.NCOL);
+    writep(out, endpoint(2, 1, 1, 25.5f, 16.0f, 0.25f, 10));
+    writep(out, endpoint(3, 2, 2, 40.0f, 7.5f, 0.5f, 11));
+    writep(out, endpoint(1, 2, 3, 10.0f, 0.0f, 1.0f, 10));
     rig.units.rewind(kUnit);
     EXPECT_EQ(read_start_locations(rig.io, settings(), TrackingOptions{}, rig.g, rig.t, rig.f, nullptr, rig.ps), 2);
     EXPECT_EQ(rig.ps.J, (std::vector<int32_t>{2, 1}));
