@@ -51,7 +51,10 @@ UnitFile::UnitFile(int unit, std::FILE* f, std::string name, Form form, int64_t 
                    Console* diag)
     : unit_(unit), f_(f), name_(std::move(name)), form_(form), record_length_(record_length),
       scratch_(scratch), diag_(diag) {
-  std::setvbuf(f_, nullptr, _IOFBF, kBufferBytes);
+  // The buffer is handed over: given none, the C library takes the size only as a hint (glibc
+  // keeps its 4 KB blocks), and every 4 KB of a large file would cost a system call.
+  buffer_.reset(new char[kBufferBytes]);  // not cleared: the stream fills it
+  std::setvbuf(f_, buffer_.get(), _IOFBF, kBufferBytes);
 }
 
 UnitFile::~UnitFile() {
@@ -64,7 +67,7 @@ UnitFile::~UnitFile() {
       std::fprintf(stderr, "%s\n", msg.c_str());
     }
   }
-  if (f_) std::fclose(f_);
+  if (f_) std::fclose(f_);  // here, while the buffer is still there
 }
 
 void UnitFile::use_pages(int64_t page_bytes, size_t max_pages) {
