@@ -1,8 +1,6 @@
 // writep: endpoint records.
 #include "partrack/tracking/writep.h"
 
-#include "partrack/tracking/write_record.h"
-
 namespace partrack {
 
 void writep(RecordFile& out, const EndpointRecord& r) { write_record<EndpointLayout>(out, r); }

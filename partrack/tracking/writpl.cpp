@@ -1,8 +1,6 @@
 // writpl: pathline records.
 #include "partrack/tracking/writpl.h"
 
-#include "partrack/tracking/write_record.h"
-
 namespace partrack {
 
 void writpl(RecordFile& out, const PathlineRecord& r) { write_record<PathlineLayout>(out, r); }

@@ -1,8 +1,6 @@
 // writts: time-series records.
 #include "partrack/tracking/writts.h"
 
-#include "partrack/tracking/write_record.h"
-
 namespace partrack {
 
 void writts(RecordFile& out, const TimeSeriesRecord& r) { write_record<TimeSeriesLayout>(out, r); }
