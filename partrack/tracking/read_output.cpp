@@ -202,15 +202,16 @@ ReadResult OutputReader::recognise_binary(OutputKind kind) {
   int nfit = 0, nexact = 0;
   OutputKind exact = OutputKind::None;
   for (OutputKind k : kKinds) {
-    const size_t size = with_layout(k, [](auto l) { return decltype(l)::kBytes; });
-    const int64_t whole = payload / static_cast<int64_t>(size);
+    int64_t size = 0;
     bool fit = false;
-    const ReadResult st =
-        with_layout(k, [&](auto l) { return binary_fits<decltype(l)>(std::min<int64_t>(whole, 4), fit); });
+    const ReadResult st = with_layout(k, [&](auto l) {
+      size = static_cast<int64_t>(decltype(l)::kBytes);
+      return binary_fits<decltype(l)>(std::min<int64_t>(payload / size, 4), fit);
+    });
     if (st != ReadResult::Ok) return st;
     if (!fit) continue;
     fits[nfit++] = k;
-    if (payload % static_cast<int64_t>(size) == 0) {
+    if (payload % size == 0) {
       exact = k;
       ++nexact;
     }
