@@ -9,6 +9,7 @@
 #include "common/stop.h"
 #include "common/units.h"
 #include "partrack/model/defaults.h"
+#include "partrack/run/driver.h"
 #include "partrack/run/space.h"
 #include "partrack/run/startup.h"
 #include "partrack/rundef/session.h"
@@ -25,7 +26,7 @@ void run(Session& s) {
   // allocation: each array is allocated by the record that owns it, to the sizes of the layout.
   WorkLayout layout;
   space(s, kLENA, kMaxParticles, layout);
-  // Step 10 (the simulation driver) follows here.
+  driver(s, layout);
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+// driver: the records of the run sized from the work-array layout, the run definition and the
+// questions of the flow-data check. The tracking of the particles follows them.
+#include "partrack/run/driver.h"
+
+#include "partrack/rundef/datin.h"
+#include "partrack/rundef/flow_checks.h"
+#include "partrack/rundef/run_data.h"
+
+namespace partrack {
+
+void driver(Session& s, const WorkLayout& layout) {
+  RunData run;
+  run.grid.NCOL = layout.NCOL;
+  run.grid.NROW = layout.NROW;
+  run.grid.NLAY = layout.NLAY;
+  run.grid.NCBD = layout.NCBD;
+  run.steps.NPER = layout.NPER;
+  run.LAYCBD = layout.LAYCBD;
+  run.record1 = layout.record1;
+  run.particles.maximum = layout.max_particles;
+  datin(s, run);
+  const FlowCheckAnswers checks = ask_flow_checks(s, run);
+  (void)checks;  // the summary answer is for the run summary at the end of the tracking
+}
+
+}  // namespace partrack
