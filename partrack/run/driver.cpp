@@ -8,7 +8,7 @@
 
 namespace partrack {
 
-void driver(Session& s, const WorkLayout& layout) {
+RunData run_data_of(const WorkLayout& layout) {
   RunData run;
   run.grid.NCOL = layout.NCOL;
   run.grid.NROW = layout.NROW;
@@ -18,6 +18,11 @@ void driver(Session& s, const WorkLayout& layout) {
   run.LAYCBD = layout.LAYCBD;
   run.record1 = layout.record1;
   run.particles.maximum = layout.max_particles;
+  return run;
+}
+
+void driver(Session& s, const WorkLayout& layout) {
+  RunData run = run_data_of(layout);
   datin(s, run);
   const FlowCheckAnswers checks = ask_flow_checks(s, run);
   (void)checks;  // the summary answer is for the run summary at the end of the tracking
