@@ -73,7 +73,8 @@ void facdiv(common::Io& io, int32_t J, int32_t I, int32_t K, ParticleState& ps, 
 // start records on the work file (and their lines on the save unit). The placement checks read
 // f.HEAD and f.IBOUND; in a transient run each release's step is loaded into `f` through
 // `loader` when it differs from the previous release's (a release in no time step is skipped).
-// In a steady-state run only release 1 is placed; later releases copy its particles.
+// In a steady-state run only the first release not skipped (release 1) is placed; the later
+// releases copy its particles (cell and position) to new particle numbers.
 void genpar(common::Io& io, const Subregion& sub, const ReleaseSchedule& rel, const GenparSettings& set,
             const GridModel& g, const TimeStepTable& t, CellFlowSet& f, StepLoader* loader, ParticleState& ps);
 

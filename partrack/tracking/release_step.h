@@ -35,7 +35,7 @@ class ReleaseStep {
   const TimeStepTable& t_;
   float tref_;
   StepLoader* loader_;
-  float last_tr_ = -1.0E+30f;
+  float last_tr_ = 0.0f;
   bool last_ok_ = false;
   bool first_ = true;
   int32_t kper_ = 0, kstp_ = 0;  // the step loaded last (0: none)

@@ -26,6 +26,7 @@ struct LocationReader {
   int32_t unit = 96;
   int32_t listing_unit = 97;  // conversion and line messages go here
   std::string line;
+  bool timed = false;  // the last plain line gave the modes and TR (a seventh word)
 };
 
 // Columns of a plain line that are read (the rest must be blank), and of an endpoint line.
