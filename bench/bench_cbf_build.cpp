@@ -42,7 +42,7 @@ Fixture& fixture() {
     char templ[] = "/tmp/bench_cbf_XXXXXX";
     if (!mkdtemp(templ)) std::abort();
     f.dir = templ;
-    flowmodel::Spec s;
+    flowmodel::ModelRecipe s;
     s.ncol = 200;
     s.nrow = 200;
     s.nlay = 4;

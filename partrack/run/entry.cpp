@@ -22,8 +22,8 @@ void run(Session& s) {
   Startup st;
   start_up(s, st);
   require_sizing_files(s);
-  // Step 8: the layout of the master work array and the particle maximum. Step 9 needs no one
-  // allocation: each array is allocated by the record that owns it, to the sizes of the layout.
+  // The layout of the master work array and the particle maximum. Nothing is allocated for the
+  // whole array at once: each array is allocated by the record that owns it, to the layout's sizes.
   WorkLayout layout;
   space(s, kLENA, kMaxParticles, layout);
   driver(s, layout);

@@ -1,5 +1,5 @@
-// partrack's start-up, steps 1 to 7: defaults, the search-path file, kis, the batch and silent
-// flags, the file-type slots, the name file and the units of the deferred files.
+// partrack's start-up: defaults, the search-path file, kis, the batch and silent flags, the
+// file-type slots, the name file and the units of the deferred files.
 #include "partrack/run/startup.h"
 
 #include "common/fortran_format.h"
