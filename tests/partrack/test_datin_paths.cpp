@@ -47,14 +47,16 @@ TEST(DatinPaths, SteadyEndpointsStopTimeGeneratedInCellsAndSaved) {
   const Path path{[](const fs::path& d) { steady_well_folder(d, "", ""); },
                   {"y", "3650 1", "1", "2", "y", "saved.loc", "1", "1", "n",  // groups A and C
                    "n", "1", "10 12 10 12 1 1", "1", "1 1 1", "n",              // one subregion
-                   "n", "n", "n"},                                               // no checks
+                   "n", "y", "13 13 2", "n", "n"},                               // one cell inspected
                   {"2.1.41", "2.1.30", "2.1.6", "2.1.9", "2.1.44", "2.1.40", "2.1.10", "2.1.11", "2.1.45",
-                   "2.1.46", "2.1.14A", "2.1.14", "2.1.15", "2.1.16", "2.1.53", "3.1.4", "3.1.2", "3.1.3"}};
+                   "2.1.46", "2.1.14A", "2.1.14", "2.1.15", "2.1.16", "2.1.53", "3.1.4", "3.1.2", "5.7.2", "5.7.3",
+                   "3.1.3"}};
   typed_and_replayed(path, [](InProcessRun& r) {
     const TrackingOptions& o = r.run.options;
     EXPECT_EQ(o.reference_period, 1);
     EXPECT_EQ(o.reference_step, 1);
     EXPECT_EQ(o.reference_time, 0.0f);
+    EXPECT_EQ(r.run.steps.TSTART, 0.0f);
     EXPECT_EQ(o.flow_data_option, 1);
     EXPECT_EQ(o.stop_time, 3650.0f);
     EXPECT_EQ(o.output_mode, 0);
@@ -66,7 +68,12 @@ TEST(DatinPaths, SteadyEndpointsStopTimeGeneratedInCellsAndSaved) {
     EXPECT_EQ(o.weak_sink_threshold, 0.99f);
     EXPECT_EQ(o.stop_zone, 0);
     EXPECT_EQ(o.output_format, 0);
-    EXPECT_FALSE(r.checks.budgets || r.checks.cell_check || r.checks.summary);
+    EXPECT_FALSE(r.checks.budgets || r.checks.summary);
+    EXPECT_TRUE(r.checks.cell_check);
+    EXPECT_NE(r.listing().find("\n DATA FOR CELL: ROW  13, COLUMN  13, LAYER   2\n"), std::string::npos);
+    // The particles used so far, shown and recorded after the subregion.
+    EXPECT_NE(read_file(r.dir / "run.rsp").find("\n*       9 PARTICLES USED OUT OF 500000 MAXIMUM\n"),
+              std::string::npos);
     const Grid g = steady_well_grid();
     std::vector<Expected> want;
     std::vector<std::string> saved;
@@ -287,6 +294,10 @@ TEST(DatinPaths, TransientReferenceStepBuildsTheCbfReleasesFourTimesAndChecksEve
         << listing;
     EXPECT_NE(listing.find("\n\n COMPUTE BUDGETS FOR AQUIVEX CUMULATIVE TIME STEPS      1 THROUGH      9\n"),
               std::string::npos);
+    size_t budgets = 0;
+    for (size_t p = 0; (p = listing.find(" CELLS HAD ERRORS >", p)) != std::string::npos; ++p) ++budgets;
+    EXPECT_EQ(budgets, 9u);
+    EXPECT_NE(listing.find("\n PERIOD  3, STEP  4:     0 CELLS HAD ERRORS >   0.0100%\n"), std::string::npos);
     std::vector<Expected> want;
     std::vector<std::string> saved;
     for (int tr : {0, 10, 20, 30})
@@ -311,10 +322,11 @@ TEST(DatinPaths, TransientReferenceTimeReusesTheNamedCbfForTimeSeries) {
                   },
                   {"2", "50 1", "n", "2",                          // group B: time 50, the CBF of the name file
                    "3", "1", "5 2", "20", "2", "n", "1", "1", "n",  // group C
-                   "n", "1", "1 0 1 0 0 0", "1", "1 1 1", "n", "n", "n", "n"},
+                   "n", "1", "1 0 1 0 0 0", "1", "1 1 1", "n",
+                   "n", "y", "2 3", "11 10 2", "n", "n"},         // one cell of step 3 of period 2
                   {"2.1.2A", "2.1.31", "2.1.42", "2.1.3", "2.1.6", "2.1.7", "2.1.34", "2.1.8", "2.1.9", "2.1.44",
                    "2.1.10", "2.1.11", "2.1.45", "2.1.46", "2.1.14A", "2.1.14", "2.1.15", "2.1.16", "2.1.53", "3.1.4",
-                   "3.1.2", "3.1.3"}};
+                   "3.1.2", "5.7.1", "5.7.2", "5.7.3", "3.1.3"}};
   typed_and_replayed(path, [](InProcessRun& r) {
     const TrackingOptions& o = r.run.options;
     // Time 50 lies in step 3 of period 2, which starts at 1 + the first two step lengths.
@@ -330,6 +342,8 @@ TEST(DatinPaths, TransientReferenceTimeReusesTheNamedCbfForTimeSeries) {
     const std::string listing = r.listing();
     EXPECT_NE(listing.find("\nFLOW AND HEAD DATA WILL BE READ FROM COMPOSITE BUDGET FILE...\n"), std::string::npos);
     EXPECT_NE(listing.find("\n     ABSOLUTE REFERENCE TIME =   0.50000E+02\n"), std::string::npos);
+    EXPECT_NE(listing.find("\n DATA FOR CELL: ROW  10, COLUMN  11, LAYER   2\n STRESS PERIOD =   2, TIME STEP =   3"),
+              std::string::npos);
     // All rows and columns of layer 1 but the constant-head column 1.
     std::vector<Expected> want;
     for (int i = 1; i <= 20; ++i)
