@@ -44,7 +44,9 @@ std::string saved_line(int j, int i, int k, double xl, double yl, double zl, int
 
 TEST(DatinPaths, SteadyEndpointsStopTimeGeneratedInCellsAndSaved) {
   GWT_REQUIRE_FLOWCASES();
-  const Path path{[](const fs::path& d) { steady_well_folder(d, "", ""); },
+  // The name file's LOCATIONS entry names a file to read: the file for the generated locations
+  // is asked for all the same, and written on that entry's unit.
+  const Path path{[](const fs::path& d) { steady_well_folder(d, "", "LOCATIONS 50 never.loc\n"); },
                   {"y", "3650 1", "1", "2", "y", "saved.loc", "1", "1", "n",  // groups A and C
                    "n", "1", "10 12 10 12 1 1", "1", "1 1 1", "n",              // one subregion
                    "n", "y", "13 13 2", "n", "n"},                               // one cell inspected
@@ -84,6 +86,8 @@ TEST(DatinPaths, SteadyEndpointsStopTimeGeneratedInCellsAndSaved) {
       }
     expect_particles(r, g, want);
     EXPECT_EQ(read_lines(r.dir / "saved.loc"), saved);
+    EXPECT_FALSE(fs::exists(r.dir / "never.loc"));
+    EXPECT_FALSE(r.units.is_open(50));  // closed once the subregions are done
     EXPECT_TRUE(fs::exists(r.dir / "endpoint"));
     EXPECT_FALSE(fs::exists(r.dir / "pathline"));
     EXPECT_FALSE(fs::exists(r.dir / "timesers"));
@@ -92,12 +96,15 @@ TEST(DatinPaths, SteadyEndpointsStopTimeGeneratedInCellsAndSaved) {
 
 TEST(DatinPaths, SteadyPathlinesOnFacesWithConstantHeadUppermostCellsAndCopiedReleases) {
   GWT_REQUIRE_FLOWCASES();
-  const Path path{[](const fs::path& d) { steady_well_folder(d, "compact", ""); },
-                  {"n", "2", "y", "1", "10 1", "5", "2", "n", "1", "3", "1.0", "y", "3",  // groups A and C
+  const Path path{[](const fs::path& d) {
+                    steady_well_folder(d, "compact", "");
+                    write_file(d / "times.dat", "2 1.0\n10\n20\n");
+                  },
+                  {"n", "2", "y", "2", "times.dat", "2", "n", "1", "3", "1.0", "y", "3",         // groups A and C
                    "y", "2", "1 2 1 1 0 0", "2", "1 6 9", "2 1", "2 1", "0 20 10 1", "n",  // faces, 3 releases
-                   "y", "1", "2", "5", "n",                                            // layer 2 into zone 5
+                   "y", "1", "3", "5", "n",                                            // layer 3 into zone 5
                    "y", "0.01", "n", "y"},                                             // budgets, summary
-                  {"2.1.41", "2.1.6", "2.1.43", "2.1.7", "2.1.34", "2.1.8", "2.1.9", "2.1.44", "2.1.10", "2.1.11",
+                  {"2.1.41", "2.1.6", "2.1.43", "2.1.7", "2.1.38", "2.1.9", "2.1.44", "2.1.10", "2.1.11",
                    "2.1.35", "2.1.45", "2.1.12", "2.1.46", "2.1.14A", "2.1.14", "2.1.15", "2.1.47", "2.1.17",
                    "2.1.22", "2.1.53A", "2.1.53", "2.1.54", "2.1.23", "2.1.24", "2.1.25", "2.1.55", "3.1.4",
                    "3.1.1", "3.1.2", "3.1.3"}};
@@ -106,9 +113,9 @@ TEST(DatinPaths, SteadyPathlinesOnFacesWithConstantHeadUppermostCellsAndCopiedRe
     EXPECT_EQ(o.stop_time, 1.0e30f);
     EXPECT_EQ(o.output_mode, 1);
     EXPECT_EQ(o.time_points_wanted, 1);
-    EXPECT_EQ(o.time_point_source, 0);
-    EXPECT_EQ(o.time_interval, 10.0f);
-    EXPECT_EQ(o.max_time_points, 5);
+    EXPECT_EQ(o.time_point_source, 1);
+    EXPECT_TRUE(r.units.is_open(98));
+    EXPECT_NE(read_file(r.dir / "run.rsp").find("\ntimes.dat\n"), std::string::npos);
     EXPECT_EQ(o.store_locations, 0);
     EXPECT_EQ(o.weak_sink_option, 2);
     EXPECT_EQ(o.weak_sink_threshold, 0.99f);  // 1.0 is held at 0.99
@@ -131,9 +138,11 @@ TEST(DatinPaths, SteadyPathlinesOnFacesWithConstantHeadUppermostCellsAndCopiedRe
                                                        {j, 1, 1, 0.75, 0.5, 0.9999, tr}})
           want.push_back(e);
     expect_particles(r, g, want);
-    // Layer 2 has no zone-0 cell: all of it is zone 5 now, the well's zone 3 included.
+    // Layer 3 is zone 5 now but for its inactive cells, which keep zone 0 (a layer of type 0).
     for (int i = 1; i <= 25; ++i)
-      for (int j = 1; j <= 25; ++j) EXPECT_EQ(r.run.zone[g.cell(j, i, 2)], 5) << j << " " << i;
+      for (int j = 1; j <= 25; ++j)
+        EXPECT_EQ(r.run.zone[g.cell(j, i, 3)], i >= 22 && j >= 22 ? 0 : 5) << j << " " << i;
+    EXPECT_EQ(r.run.zone[g.cell(13, 13, 2)], 3);
     EXPECT_EQ(r.run.zone[g.cell(1, 1, 1)], 1);
     EXPECT_TRUE(fs::exists(r.dir / "endpoint"));
     EXPECT_TRUE(fs::exists(r.dir / "pathline"));
@@ -172,6 +181,7 @@ TEST(DatinPaths, SteadyTimeSeriesBackwardFromAPlainFileWithCellAndBoxZoneChanges
     EXPECT_EQ(o.start_location_option, 1);
     EXPECT_EQ(o.direction, 1);
     EXPECT_EQ(o.weak_sink_option, 1);
+    EXPECT_EQ(o.weak_sink_threshold, 0.99f);
     EXPECT_EQ(o.stop_zone, 3);
     EXPECT_EQ(o.endpoint_option, 0);
     const Grid g = steady_well_grid();
@@ -227,7 +237,7 @@ void write_endpoints(const fs::path& file, int32_t form, const std::string& head
 TEST(DatinPaths, SteadyFromAFullEndpointFileWithAStopZoneAndEndpointSelection) {
   GWT_REQUIRE_FLOWCASES();
   const Path path{[](const fs::path& d) {
-                    steady_well_folder(d, "", "");
+                    steady_well_folder(d, "", "ENDPOINT 70 new.end\n");
                     write_endpoints(d / "prev.end", partrack::kFormFull, " terminated active");
                   },
                   {"n", "1", "1", "prev.end", "1", "1", "y", "3", "2", "n", "n", "n", "n"},
@@ -236,6 +246,10 @@ TEST(DatinPaths, SteadyFromAFullEndpointFileWithAStopZoneAndEndpointSelection) {
   typed_and_replayed(path, [](InProcessRun& r) {
     EXPECT_EQ(r.run.options.stop_zone, 3);
     EXPECT_EQ(r.run.options.endpoint_option, 1);
+    EXPECT_TRUE(r.units.is_open(70));
+    EXPECT_TRUE(fs::exists(r.dir / "new.end"));
+    EXPECT_FALSE(fs::exists(r.dir / "endpoint"));
+    EXPECT_NE(read_file(r.dir / "run.rsp").find("\n*         TERMINATING IN ZONE   3\n"), std::string::npos);
     // The header asks for the terminated particles besides the active ones (the words in any case).
     expect_particles(r, steady_well_grid(),
                      {{3, 4, 1, 0.4, 0.6, 0.3}, {5, 6, 2, 0.2, 0.8, 0.7}, {9, 9, 3, 0.1, 0.9, 0.2},
@@ -353,6 +367,43 @@ TEST(DatinPaths, TransientReferenceTimeReusesTheNamedCbfForTimeSeries) {
   });
 }
 
+// The release period of a subregion: the number of additional releases is the whole number of
+// intervals from the first to the last time (the fraction dropped); a last time before the first
+// or an interval that is not positive leaves one release. One cell, one particle per release.
+TEST(DatinPaths, ReleasePeriodsGiveTheirReleaseTimes) {
+  GWT_REQUIRE_FLOWCASES();
+  struct Case {
+    const char* period;
+    std::vector<float> times;
+  };
+  const Case cases[] = {{"0 100 30 1", {0, 30, 60, 90}}, {"100 0 30 1", {0}},          {"0 100 0 1", {0}},
+                        {"5 100 -2 1", {5}},             {"10 25 10 1", {10, 20}},     {"1 2 1 60", {60, 120}},
+                        {"0 1e30 1e-30 1", {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.period);
+    testsupport::TempDir d;
+    copy_flowcase(d.path(), "steady_well");
+    write_file(d / "main.dat", main_data(steady_well_grid(), "0 1e30 -1e30 10", "", "1 0 0", ""));
+    write_file(d / "model.nam", name_file());
+    std::string rsp = "@[VELTRAK BATCH]\n@RESPONSE:\nmodel.nam\n";
+    for (const char* a : {"n", "1", "2", "n", "1", "1", "n", "n", "2", "10 10 10 10 1 1", "1", "1 1 1", c.period, "n",
+                          "n", "n", "n"})
+      rsp += std::string("@RESPONSE:\n") + a + "\n";
+    write_file(d / "run.rsp", rsp);
+    InProcessRun r(d.path(), "run.rsp");
+    if (c.times.empty()) {
+      // A count beyond all measure ends at the particle limit of the run (10).
+      EXPECT_NE(r.exit_code, 0);
+      EXPECT_NE(r.listing().find("MAXIMUM NUMBER OF PARTICLES EXCEEDED. RUN STOPPED."), std::string::npos);
+      continue;
+    }
+    ASSERT_EQ(r.exit_code, 0) << r.listing();
+    std::vector<Expected> want;
+    for (float tr : c.times) want.push_back({10, 10, 1, 0.5, 0.5, 0.5, tr});
+    expect_particles(r, steady_well_grid(), want);
+  }
+}
+
 // ---- Generated models ----------------------------------------------------------------------
 
 Grid grid_of(const flowmodel::ModelRecipe& s) {
@@ -384,9 +435,10 @@ TEST(DatinPaths, GeneratedModelUppermostWetLayerOfEachColumn) {
                     write_file(d / "main.dat", main_data(grid_of(spec), kRecord1, "", "1 1 1", ""));
                     write_file(d / "model.nam", name_file());
                   },
-                  {"n", "1", "2", "n", "1", "1", "n", "n", "1", "2 3 2 2 0 0", "1", "2 0 1", "n", "n", "n", "n"},
-                  {"2.1.41", "2.1.6", "2.1.9", "2.1.44", "2.1.10", "2.1.11", "2.1.45", "2.1.46", "2.1.14A",
-                   "2.1.14", "2.1.15", "2.1.16", "2.1.53", "3.1.4", "3.1.2", "3.1.3"}};
+                  // Backward tracking: no question about the releases.
+                  {"n", "1", "2", "n", "2", "1", "n", "n", "2 3 2 2 0 0", "1", "2 0 1", "n", "n", "n", "n"},
+                  {"2.1.41", "2.1.6", "2.1.9", "2.1.44", "2.1.10", "2.1.11", "2.1.45", "2.1.46", "2.1.14", "2.1.15",
+                   "2.1.16", "2.1.53", "3.1.4", "3.1.2", "3.1.3"}};
   typed_and_replayed(path, [&](InProcessRun& r) {
     expect_particles(r, grid_of(spec),
                      {{2, 2, 2, 0.25, 0.5, 0.5}, {2, 2, 2, 0.75, 0.5, 0.5}, {3, 2, 3, 0.25, 0.5, 0.5},
