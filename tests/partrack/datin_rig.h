@@ -218,6 +218,14 @@ inline void expect_particles(InProcessRun& r, const Grid& g, const std::vector<E
   }
 }
 
+// Every cell of the box J1..J2, I1..I2 of layer k has zone `code`, but for the cells of zone 0 in
+// the main data file (inactive in a layer of type 0), which keep it.
+inline void expect_box_zone(const InProcessRun& r, const Grid& g, int j1, int j2, int i1, int i2, int k, int code) {
+  for (int i = i1; i <= i2; ++i)
+    for (int j = j1; j <= j2; ++j)
+      EXPECT_EQ(r.run.zone[g.cell(j, i, k)], g.ibound[g.cell(j, i, k)] == 0 ? 0 : code) << j << " " << i << " " << k;
+}
+
 // ---- One question path -----------------------------------------------------------------------
 
 // A run folder, a typed run through standard input, and the replay of its recording in a second,

@@ -139,9 +139,7 @@ TEST(DatinPaths, SteadyPathlinesOnFacesWithConstantHeadUppermostCellsAndCopiedRe
           want.push_back(e);
     expect_particles(r, g, want);
     // Layer 3 is zone 5 now but for its inactive cells, which keep zone 0 (a layer of type 0).
-    for (int i = 1; i <= 25; ++i)
-      for (int j = 1; j <= 25; ++j)
-        EXPECT_EQ(r.run.zone[g.cell(j, i, 3)], i >= 22 && j >= 22 ? 0 : 5) << j << " " << i;
+    expect_box_zone(r, g, 1, 25, 1, 25, 3, 5);
     EXPECT_EQ(r.run.zone[g.cell(13, 13, 2)], 3);
     EXPECT_EQ(r.run.zone[g.cell(1, 1, 1)], 1);
     EXPECT_TRUE(fs::exists(r.dir / "endpoint"));
@@ -195,9 +193,7 @@ TEST(DatinPaths, SteadyTimeSeriesBackwardFromAPlainFileWithCellAndBoxZoneChanges
     EXPECT_NE(r.listing().find("\n NUMBER OF VALID PARTICLES =         6\n"), std::string::npos);
     EXPECT_EQ(r.run.zone[g.cell(13, 13, 2)], 7);
     EXPECT_EQ(r.run.zone[g.cell(12, 13, 2)], 1);
-    for (int i = 20; i <= 25; ++i)
-      for (int j = 20; j <= 25; ++j)
-        EXPECT_EQ(r.run.zone[g.cell(j, i, 3)], i >= 22 && j >= 22 ? 0 : 4) << j << " " << i;
+    expect_box_zone(r, g, 20, 25, 20, 25, 3, 4);
     EXPECT_EQ(r.run.zone[g.cell(19, 20, 3)], 1);
     EXPECT_EQ(r.run.zone[g.cell(20, 20, 2)], 1);
     EXPECT_TRUE(fs::exists(r.dir / "timesers"));
