@@ -197,6 +197,25 @@ TEST(DatinMessages, RefusedAnswersAreAskedAgainAndOnlyTheAcceptedOnesRecorded) {
       << t.out;
 }
 
+// The file for generated locations must be new: at the keyboard an existing one is refused and
+// another name asked for, and the name finally opened is the one recorded.
+TEST(DatinMessages, AnExistingFileForGeneratedLocationsIsAskedAgain) {
+  GWT_REQUIRE_FLOWCASES();
+  const Path path{[](const fs::path& d) {
+                    steady_well(d, "0 1e30 -1e30", "");
+                    write_file(d / "old.loc", "kept\n");
+                  },
+                  join({"n", "1", "2", "y", "old.loc", "new.loc", "1", "1", "n"}, kNineCells),
+                  {"2.1.41", "2.1.6", "2.1.9", "2.1.44", "2.1.40", "2.1.10", "2.1.11", "2.1.45", "2.1.46", "2.1.14A",
+                   "2.1.14", "2.1.15", "2.1.16", "2.1.53", "3.1.4", "3.1.2", "3.1.3"}};
+  typed_and_replayed(path, [](InProcessRun& r) {
+    const std::string rsp = read_file(r.dir / "run.rsp");
+    EXPECT_NE(rsp.find("@RESPONSE: HELP LABEL = 2.1.40\nnew.loc\n"), std::string::npos) << rsp;
+    EXPECT_EQ(read_file(r.dir / "old.loc"), "kept\n");
+    EXPECT_EQ(read_lines(r.dir / "new.loc").size(), 9u);
+  });
+}
+
 // Starting-locations files damaged in every way end the run with a message or read what is
 // sound; none crashes, hangs or reads outside the grid (the sanitizer build checks the last).
 TEST(DatinMessages, DamagedStartingLocationFilesEndCleanly) {

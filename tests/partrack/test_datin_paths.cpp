@@ -304,9 +304,13 @@ TEST(DatinPaths, TransientReferenceStepBuildsTheCbfReleasesFourTimesAndChecksEve
         << listing;
     EXPECT_NE(listing.find("\n\n COMPUTE BUDGETS FOR AQUIVEX CUMULATIVE TIME STEPS      1 THROUGH      9\n"),
               std::string::npos);
-    size_t budgets = 0;
+    // Every step balances within 0.01 % in every cell.
+    size_t budgets = 0, balanced = 0;
     for (size_t p = 0; (p = listing.find(" CELLS HAD ERRORS >", p)) != std::string::npos; ++p) ++budgets;
+    for (size_t p = 0; (p = listing.find(":     0 CELLS HAD ERRORS >   0.0100%\n", p)) != std::string::npos; ++p)
+      ++balanced;
     EXPECT_EQ(budgets, 9u);
+    EXPECT_EQ(balanced, 9u);
     EXPECT_NE(listing.find("\n PERIOD  3, STEP  4:     0 CELLS HAD ERRORS >   0.0100%\n"), std::string::npos);
     std::vector<Expected> want;
     std::vector<std::string> saved;
