@@ -223,10 +223,24 @@ void write_endpoints(const fs::path& file, int32_t form, const std::string& head
   };
   const End ends[] = {{3, 4, 1, 0.4, 0.6, 0.3, 10}, {5, 6, 2, 0.2, 0.8, 0.7, 11}, {7, 8, 1, 0.5, 0.5, 0.5, 12},
                       {8, 8, 1, 0.5, 0.5, 0.5, -1}, {9, 9, 3, 0.1, 0.9, 0.2, 21},  {6, 7, 3, 0.3, 0.3, 0.6, 30}};
+  partrack::RecordFile out(units, 33, form, 25, 25);
   for (const End& e : ends) {
-    const float x = static_cast<float>(g.x_of(e.j, e.xl)), y = static_cast<float>(g.y_of(e.i, e.yl));
-    partrack::writep(io, 33, form, 1, e.j, e.i, e.k, x, y, static_cast<float>(e.zl), 50.0f, 100.0f, 10.0f, 20.0f,
-                     0.5f, 1, 1, 1, 1, 1, e.code, 0.0f, 25, 25);
+    partrack::EndpointRecord rec;
+    rec.izone = 1;
+    rec.j = e.j;
+    rec.i = e.i;
+    rec.k = e.k;
+    rec.x = static_cast<float>(g.x_of(e.j, e.xl));
+    rec.y = static_cast<float>(g.y_of(e.i, e.yl));
+    rec.zl = static_cast<float>(e.zl);
+    rec.z = 50.0f;
+    rec.t = 100.0f;
+    rec.x0 = 10.0f;
+    rec.y0 = 20.0f;
+    rec.zl0 = 0.5f;
+    rec.j0 = rec.i0 = rec.k0 = rec.izone0 = rec.kstp = 1;
+    rec.icode = e.code;
+    partrack::writep(out, rec);
   }
 }
 
