@@ -24,8 +24,8 @@ RunData run_data_of(const WorkLayout& layout) {
 void driver(Session& s, const WorkLayout& layout) {
   RunData run = run_data_of(layout);
   datin(s, run);
-  const FlowCheckAnswers checks = ask_flow_checks(s, run);
-  (void)checks;  // the summary answer is for the run summary at the end of the tracking
+  // The summary answer is for the run summary at the end of the tracking.
+  [[maybe_unused]] const FlowCheckAnswers checks = ask_flow_checks(s, run);
 }
 
 }  // namespace partrack

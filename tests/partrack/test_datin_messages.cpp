@@ -115,6 +115,12 @@ TEST(DatinMessages, EveryMessageFromARunOfTheProgram) {
          write_file(d / "s.loc", "0 1 1 .5 .5 .5\n1 1 9 .5 .5 .5\n");
        },
        kSteadyFromFile, false, {}, {"  NUMBER OF VALID PARTICLES = 0. RUN STOPPED."}, {}},
+      {"an endpoint file that is the starting-locations file being read",
+       [](const fs::path& d) {
+         steady_well(d, "0 1e30 -1e30", "", "LOCATIONS 50 prev.end\nENDPOINT 70 prev.end\n");
+         write_file(d / "prev.end", "5 5 1 .5 .5 .5\n");
+       },
+       kSteadyFromFile, false, {}, {" FILE ALREADY IN USE ON UNIT  50:", " prev.end"}, {}},
       {"a missing starting-locations file, replayed", [](const fs::path& d) { steady_well(d, "0 1e30 -1e30", ""); },
        {"n", "1", "1", "gone.loc"}, false, {}, {"FILE DOES NOT EXIST:", " gone.loc"}, {}},
       {"a file for the generated locations that exists, replayed",
