@@ -197,7 +197,7 @@ TEST(DatinMessages, RefusedAnswersAreAskedAgainAndOnlyTheAcceptedOnesRecorded) {
   path.setup(d.path());
   const testsupport::RunResult t = typed(d.path(), path.keys);
   EXPECT_NE(t.out.find("THE FOLLOWING FILE DOES NOT EXIST:\n gone.loc\n"), std::string::npos) << t.out;
-  EXPECT_NE(t.out.find("\n Enter a value > or=      2\n"), std::string::npos) << t.out;
+  EXPECT_NE(t.out.find("\n Enter a value > or =      2\n"), std::string::npos) << t.out;
   EXPECT_NE(t.out.find("\n CELL J I K = 30 1 1 IS OUTSIDE THE GRID OF 25 COLUMNS, 25 ROWS AND 3 LAYERS.\n"),
             std::string::npos)
       << t.out;
