@@ -45,4 +45,25 @@ struct RecordFile {
   }
 };
 
+// The writer behind writep, writpl and writts: `r` in `out`'s form, through the file's layouts
+// (EndpointLayout, PathlineLayout or TimeSeriesLayout), the node numbers of the compact and binary
+// forms computed from the cells.
+template <class Layout>
+void write_record(RecordFile& out, const typename Layout::Record& r) {
+  static const fortran::Format full(Layout::kFull), compact(Layout::kCompact);
+  if (!holds_nodes(out.form)) {
+    Layout::cell_fields(r, [&](const auto&... v) { out.write_text(full, v...); });
+    return;
+  }
+  typename Layout::Record n = r;
+  Layout::cells(n, [&](int32_t j, int32_t i, int32_t k, int32_t& node) {
+    node = out.node(j, i, k);
+    return true;
+  });
+  if (out.form == kFormBinary)
+    Layout::node_fields(n, [&](const auto&... v) { out.write_binary(pack_words<Layout::kBytes>(v...)); });
+  else
+    Layout::node_fields(n, [&](const auto&... v) { out.write_text(compact, v...); });
+}
+
 }  // namespace partrack
