@@ -24,6 +24,15 @@ enum class OpenStatus { Old = 1, New = 2, Scratch = 3, OldOrNew = 4 };
 enum class Form { Text, Stream, Direct };
 enum class IoStatus { Ok, End, Error };
 
+// How a direct-access file meets the disk. None: every record read and write is one seek and one
+// transfer. Paged: records live in memory pages of about a megabyte, one page more as the file
+// grows, up to 64 pages (a file of up to 64 MB stays in memory whole; a larger one keeps its 64
+// most recently used pages). A page is read when first needed and written back when evicted, at
+// flush() and at close (a scratch file's pages are dropped at close: nothing can read them any
+// more); records in order cost one transfer a page instead of one a record. Either way a read
+// returns what was written last, and a record beyond the end of the file reads as End.
+enum class Caching { None, Paged };
+
 // One open file. Hot paths fetch it once from the table and then call it directly.
 class UnitFile {
  public:
@@ -78,8 +87,18 @@ class UnitFile {
   int64_t size_bytes();  // current size of the file in bytes
   int64_t position();    // byte offset of the next sequential read or write
 
+  // Paged direct access (see Caching): pages of about `page_bytes` (whole records), at most
+  // `max_pages` of them in memory; and the transfers (page reads and writes, one system call
+  // each) made so far.
+  static constexpr int64_t kPageBytes = int64_t{1} << 20;
+  static constexpr size_t kMaxPages = 64;
+  void use_pages(int64_t page_bytes = kPageBytes, size_t max_pages = kMaxPages);
+  bool paged() const { return pages_ != nullptr; }
+  int64_t page_transfers() const;
+
  private:
   friend class UnitTable;
+  struct Pages;
   void prepare_read();
   void prepare_write();
   char* reserve_slow(size_t n);
@@ -94,10 +113,17 @@ class UnitFile {
   // Byte streams are read past stdio too, through the read buffer: false for other files.
   bool stream_reads();
   size_t read_fd(char* dst, size_t n);  // up to n bytes, fewer at the end of the file
-  bool report_write_failure();
+  bool report_write_failure();  // the message; false
   [[noreturn]] void write_failed();
+  // The page slot holding byte offset `offset` of a paged file, read in (or zeroed past the end
+  // of the file) when it is not held yet.
+  unsigned char* page_at(int64_t offset, bool for_write);
+  // Writes a changed page back / every changed page; false when a write fails (errno tells why).
+  bool write_page(size_t slot);
+  bool write_back();
 
   int unit_;
+  std::unique_ptr<char[]> buffer_;  // the stream's buffer
   std::FILE* f_;
   std::string name_;
   Form form_;
@@ -105,6 +131,7 @@ class UnitFile {
   bool scratch_;
   Console* diag_;
   enum class LastOp { None, Read, Write } last_ = LastOp::None;
+  std::unique_ptr<Pages> pages_;
   // Sequential writes, and reads of byte streams, go through buffers of the file's own (allocated
   // at their first use) straight to and from the descriptor, while stdio stays parked (fd_ahead_):
   // its buffer empty, its idea of the position stale until sync() sets it. The position of the
@@ -116,7 +143,6 @@ class UnitFile {
   size_t rpos_ = 0, rlen_ = 0;
   bool read_error_ = false;
   bool fd_ahead_ = false;
-  std::unique_ptr<char[]> stdio_buf_;
 };
 
 class UnitTable {
@@ -129,10 +155,12 @@ class UnitTable {
 
   // Opens `path` on `unit` (closing what was open there). Old: must exist; New: created or
   // replaced; OldOrNew: either; Scratch: `path` is ignored. Read-only files open for reading.
-  // Direct access needs record_length > 0 (bytes). False on failure (errno tells why).
-  bool open(int unit, std::string_view path, OpenStatus status, Form form, int64_t record_length = 0);
+  // Direct access needs record_length > 0 (bytes); `caching` applies to direct access only.
+  // False on failure (errno tells why).
+  bool open(int unit, std::string_view path, OpenStatus status, Form form, int64_t record_length = 0,
+            Caching caching = Caching::None);
   // Closing writes what is still buffered; a file that does not take it is named on the diagnostic
-  // console, and close_all() returns false (a program then ends with an error status).
+  // console: close() then stops the run, close_all() returns false (the program ends with an error).
   void close(int unit);
   bool close_all();
   bool is_open(int unit) const { return files_.count(unit) != 0; }

@@ -13,6 +13,7 @@
 #include "common/stop.h"
 #include "flowlog/diagnostics.h"
 #include "flowlog/flow_table.h"
+#include "flowlog/results_file.h"
 
 namespace flowlog {
 
@@ -22,8 +23,6 @@ constexpr std::string_view kFlowRightFace = "FLOW RIGHT FACE ";
 // Layer 1 of a full array is read in pieces of this many values (1 MiB): a few large reads for a
 // layer of the largest size the program takes, each straight into the piece.
 constexpr int64_t kPieceValues = int64_t{1} << 18;
-// The line of a compact record in the results file: ITYPE, DELT, PERTIM, TOTIM.
-constexpr fortran::fixed::Layout kCompactLine = fortran::fixed::compile("(I5,3G15.7)");
 
 // The reading position of the main pass, for the diagnostics.
 struct Pass {
@@ -241,7 +240,7 @@ void read_budget_records(common::Io& io, FlowlogRun& run) {
       read_exact(p, cb, sizeof cb, "(SECOND HEADER)");
       const common::CompactExtension ext = common::decode_compact_extension(cb);
       const int32_t itype = ext.method;
-      fortran::fixed::write_line<kCompactLine>(results, itype, ext.delt, ext.pertim, ext.totim);
+      fortran::fixed::write_line<kCompactRecordFields>(results, itype, ext.delt, ext.pertim, ext.totim);
       // An unknown type is damage here; the types after the full arrays are read past.
       if (!common::budget_method_known(itype)) bad_itype(p, itype);
       if (itype > common::kMethodCompactArray) {

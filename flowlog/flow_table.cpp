@@ -2,6 +2,7 @@
 #include "flowlog/flow_table.h"
 
 #include "common/fixed_fields.h"
+#include "flowlog/results_file.h"
 
 namespace flowlog {
 
@@ -23,7 +24,7 @@ void accumulate_flow_log(FlowlogRun& run, const float* q) {
 void write_flow_log_table(common::Io& io, const FlowlogRun& run) {
   common::UnitFile& out = io.units.at(kResultsUnit);
   const size_t nrow = static_cast<size_t>(run.dims.NROW);
-  constexpr size_t kPair = 17;  // a TAB and G16.8
+  constexpr size_t kPair = 1 + kTableWidth;  // a TAB and the value
   for (size_t r = 0; r < nrow; ++r) {
     int on_line = 0;
     for (int32_t k = 0; k < run.flow_records; ++k) {
@@ -34,7 +35,7 @@ void write_flow_log_table(common::Io& io, const FlowlogRun& run) {
       }
       char* p = out.reserve(kPair + fortran::fixed::kFieldSlack);
       p[0] = '\t';
-      fortran::fixed::put_g<16, 8>(p + 1, run.FlowLogTable[static_cast<size_t>(k) * nrow + r]);
+      fortran::fixed::put_g<kTableWidth, kTableDigits>(p + 1, run.FlowLogTable[static_cast<size_t>(k) * nrow + r]);
       out.commit(kPair);
       ++on_line;
     }

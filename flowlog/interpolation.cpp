@@ -5,12 +5,9 @@
 
 #include "common/fixed_layout.h"
 #include "flowlog/diagnostics.h"
+#include "flowlog/results_file.h"
 
 namespace flowlog {
-
-namespace {
-constexpr fortran::fixed::Layout kSimulatedLine = fortran::fixed::compile("(2G16.8)");  // depth, flow
-}
 
 int32_t locate_interval(float depth, const float* depth_table, int32_t nrow) {
   if (depth <= depth_table[0]) return 0;
@@ -58,7 +55,7 @@ void write_simulated_flows(common::Io& io, const FlowlogRun& run) {
       // top of the last row the entry of that row: the table has nothing further to go by.
       y = depth <= dt[0] ? table[0] : table[nrow - 1];
     }
-    fortran::fixed::write_line<kSimulatedLine>(out, depth, y * run.flow_factor);
+    fortran::fixed::write_line<kSimulatedFields>(out, depth, y * run.flow_factor);
   }
 }
 

@@ -1,8 +1,12 @@
 // The endpoint, pathline or time-series file as its record writers see it: the file on its unit,
 // the run's form and the grid size for node numbers. The caller makes one per file, after the file
 // is open and its header written (filhdr), and passes it to each writep, writpl or writts call.
-// A text record is formatted straight into the file's write buffer through its compiled layout;
-// a binary record is packed and copied there. Nothing is allocated per record.
+// A text record is formatted straight into the file's write buffer through its layout, compiled
+// with the program; a binary record is packed and copied there. Nothing is allocated per record.
+// For example:
+//   filhdr(io, unit, banner, opt.output_format, opt.reference_time);
+//   RecordFile endpoints(io.units, unit, opt.output_format, g.NROW, g.NCOL);
+//   writep(endpoints, record);  // once per particle
 #pragma once
 
 #include <cstddef>
@@ -17,7 +21,7 @@ namespace partrack {
 
 struct RecordFile {
   common::UnitFile& file;
-  int32_t form;        // kFormFull, kFormCompact or kFormBinary: one form for the whole file
+  int32_t form;        // kFormCompact, kFormBinary, else full text: one form for the whole file
   int32_t nrow, ncol;  // the grid size, for node numbers
 
   // The file open on `unit` of the table.
@@ -29,15 +33,35 @@ struct RecordFile {
   int32_t node(int32_t j, int32_t i, int32_t k) const { return node_number(j, i, k, nrow, ncol); }
 
   // One text record of layout L and its line end, the values in the order of the layout's fields.
-  template <const fortran::fixed::Layout& L, class... V>
-  void write_text_record(V... v) {
-    fortran::fixed::write_line<L>(file, v...);
+  template <const fortran::fixed::Layout& L, class... T>
+  void write_text(const T&... values) {
+    fortran::fixed::write_line<L>(file, values...);
   }
   template <size_t Bytes>
-  void write_binary_record(const BinaryRecord<Bytes>& rec) {
+  void write_binary(const BinaryRecord<Bytes>& rec) {
     std::memcpy(file.reserve(Bytes), rec.b, Bytes);
     file.commit(Bytes);
   }
 };
+
+// The writer behind writep, writpl and writts: `r` in `out`'s form, through the file's layouts
+// (EndpointLayout, PathlineLayout or TimeSeriesLayout), the node numbers of the compact and binary
+// forms computed from the cells.
+template <class Layout>
+void write_record(RecordFile& out, const typename Layout::Record& r) {
+  if (!holds_nodes(out.form)) {
+    Layout::cell_fields(r, [&](const auto&... v) { out.write_text<Layout::kFullFields>(v...); });
+    return;
+  }
+  typename Layout::Record n = r;
+  Layout::cells(n, [&](int32_t j, int32_t i, int32_t k, int32_t& node) {
+    node = out.node(j, i, k);
+    return true;
+  });
+  if (out.form == kFormBinary)
+    Layout::node_fields(n, [&](const auto&... v) { out.write_binary(pack_words<Layout::kBytes>(v...)); });
+  else
+    Layout::node_fields(n, [&](const auto&... v) { out.write_text<Layout::kCompactFields>(v...); });
+}
 
 }  // namespace partrack

@@ -3,18 +3,6 @@
 
 namespace partrack {
 
-void writpl(RecordFile& out, const PathlineRecord& r) {
-  if (out.form == kFormBinary) {
-    BinaryRecord<kPathlineBytes> rec;
-    rec.i32(r.ip).f32(r.x).f32(r.y).f32(r.zl).f32(r.z).f32(r.t).i32(out.node(r.j, r.i, r.k)).i32(r.kstp);
-    out.write_binary_record(rec);
-    return;
-  }
-  if (out.form == kFormCompact) {
-    out.write_text_record<kPathlineCompactLayout>(r.ip, r.x, r.y, r.zl, r.z, r.t, out.node(r.j, r.i, r.k), r.kstp);
-  } else {
-    out.write_text_record<kPathlineFullLayout>(r.ip, r.x, r.y, r.zl, r.z, r.t, r.j, r.i, r.k, r.kstp);
-  }
-}
+void writpl(RecordFile& out, const PathlineRecord& r) { write_record<PathlineLayout>(out, r); }
 
 }  // namespace partrack
