@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cstdio>
 #include <string>
 
 #include "common/fortran_format.h"
@@ -16,17 +15,8 @@ namespace {
 
 using testsupport::FieldValues;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kMany = 100000;
-#else
-constexpr int kMany = 1000000;
-#endif
-
-std::string hex(float v) {
-  char b[12];
-  std::snprintf(b, sizeof b, "%08X", std::bit_cast<uint32_t>(v));
-  return b;
-}
+constexpr int kMany = testsupport::kRandomCount;
+using testsupport::float_bits;
 
 // One field form: the fixed writer and the general engine's text for the same value.
 struct FieldForm {
@@ -93,7 +83,7 @@ void expect_same(const FieldForm& f, float v, int32_t i, int& failures) {
   const std::string want = f.general(v, i);
   const std::string got(buf, static_cast<size_t>(end - buf));
   if (got != want && ++failures <= 10)
-    ADD_FAILURE() << f.name << " of " << (f.integer ? std::to_string(i) : hex(v)) << ": general [" << want
+    ADD_FAILURE() << f.name << " of " << (f.integer ? std::to_string(i) : float_bits(v)) << ": general [" << want
                   << "] fixed [" << got << "]";
 }
 
@@ -101,7 +91,7 @@ TEST(FixedFields, EveryFormMatchesTheGeneralEngineOnRandomValues) {
   for (const FieldForm& f : kForms) {
     SCOPED_TRACE(f.name);
     FieldValues gen(std::string_view(f.name).size() * 7919 + static_cast<uint64_t>(f.sig));
-    // flowlog's table fields get the full million; the others a fifth of it.
+    // flowlog's table fields get the whole count (a million); the others a fifth of it.
     const int n = std::string_view(f.name) == "G16.8" || std::string_view(f.name) == "G15.7" ? kMany : kMany / 5;
     int failures = 0;
     for (int k = 0; k < n; ++k) {
@@ -159,7 +149,7 @@ TEST(FixedLayout, CompactRecordLineMatchesTheGeneralEngine) {
     want.clear();
     general(want, itype, a, b, c);
     char* end = fortran::fixed::write_fields<L>(buf, itype, a, b, c);
-    ASSERT_EQ(std::string(buf, static_cast<size_t>(end - buf)), want) << itype << " " << hex(a) << " " << hex(b) << " " << hex(c);
+    ASSERT_EQ(std::string(buf, static_cast<size_t>(end - buf)), want) << itype << " " << float_bits(a) << " " << float_bits(b) << " " << float_bits(c);
   }
 }
 

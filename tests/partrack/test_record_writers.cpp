@@ -1,12 +1,12 @@
 // The record writers of the text forms against the general format engine: a million records of
 // every layout (endpoint, pathline, time-series; full and compact), written through writep,
 // writpl and writts onto a file and compared byte for byte with what fortran::Format writes for
-// the same values. The sanitizer builds compare 100,000 records of each layout, to stay quick.
+// the same values (a tenth of that in the sanitizer builds, to stay quick).
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "common/fortran_format.h"
@@ -23,47 +23,74 @@ namespace {
 using namespace partrack;
 using testsupport::FieldValues;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kRecords = 100000;
-#else
-constexpr int kRecords = 1000000;
-#endif
 constexpr int kBatch = 25000;                  // records written before the file is read back
 constexpr int32_t kNrow = 1000, kNcol = 3000;  // node numbers up to the int32 range and beyond
-constexpr int kSig = 6;                        // 1P,E12.5: six significant digits
 
 // The record's 4-byte words in hexadecimal, for a failure message.
 template <class Rec>
 std::string words(const Rec& r) {
   std::string s;
   for (size_t k = 0; k + 4 <= sizeof r; k += 4) {
-    uint32_t w;
+    float w;
     std::memcpy(&w, reinterpret_cast<const char*>(&r) + k, 4);
-    char b[12];
-    std::snprintf(b, sizeof b, "%08X ", w);
-    s += b;
+    s += testsupport::float_bits(w) + " ";
   }
   return s;
 }
 
-// Draws kRecords records with `draw`, writes them with `write` onto a file a batch at a time and
-// compares the file's bytes with what `general` appends for the same records.
-template <class Rec, class Draw, class Write, class General>
-void compare_layout(int32_t form, uint64_t seed, Draw draw, Write write, General general) {
+// A record whose every field is drawn for its field of the full form: an integer for its width,
+// a real for the significant digits of its E field.
+template <class Layout>
+typename Layout::Record draw(FieldValues& g) {
+  typename Layout::Record r;
+  size_t k = 0;
+  Layout::cell_fields(r, [&](auto&... v) {
+    auto one = [&](auto& x) {
+      const fortran::fixed::Field& f = Layout::kFullFields.field[k++];
+      if constexpr (std::is_same_v<std::remove_reference_t<decltype(x)>, int32_t>)
+        x = g.integer(f.w);
+      else
+        x = g.real(f.d + f.scale);
+    };
+    (one(v), ...);
+  });
+  return r;
+}
+
+// What the general engine writes for `r` in `out`'s form, node numbers computed from the cells.
+template <class Layout>
+void general(std::string& s, const RecordFile& out, const typename Layout::Record& r) {
+  static const fortran::Format full(Layout::kFull), compact(Layout::kCompact);
+  if (out.form == kFormFull) {
+    Layout::cell_fields(r, [&](const auto&... v) { full(s, v...); });
+    return;
+  }
+  typename Layout::Record n = r;
+  Layout::cells(n, [&](int32_t j, int32_t i, int32_t k, int32_t& node) {
+    node = out.node(j, i, k);
+    return true;
+  });
+  Layout::node_fields(n, [&](const auto&... v) { compact(s, v...); });
+}
+
+// Draws testsupport::kRandomCount records, writes them with `write` onto a file a batch at a time
+// and compares the file's bytes with what the general engine writes for the same records.
+template <class Layout>
+void compare_layout(int32_t form, uint64_t seed, void (*write)(RecordFile&, const typename Layout::Record&)) {
   common::UnitTable units;
   ASSERT_TRUE(units.open(60, "", common::OpenStatus::Scratch, common::Form::Text));
   common::UnitFile& f = units.at(60);
   RecordFile out(f, form, kNrow, kNcol);
   FieldValues gen(seed);
-  std::vector<Rec> batch(kBatch);
+  std::vector<typename Layout::Record> batch(kBatch);
   std::string expected, got;
-  for (int done = 0; done < kRecords; done += kBatch) {
+  for (int done = 0; done < testsupport::kRandomCount; done += kBatch) {
     expected.clear();
     f.rewind();
-    for (Rec& r : batch) {
-      r = draw(gen);
+    for (auto& r : batch) {
+      r = draw<Layout>(gen);
       write(out, r);
-      general(expected, out, r);
+      general<Layout>(expected, out, r);
       expected.push_back('\n');
     }
     f.rewind();
@@ -81,109 +108,19 @@ void compare_layout(int32_t form, uint64_t seed, Draw draw, Write write, General
   }
 }
 
-EndpointRecord draw_endpoint(FieldValues& g) {
-  EndpointRecord r;
-  r.izone = g.integer(3);
-  r.j = g.integer(4);
-  r.i = g.integer(4);
-  r.k = g.integer(3);
-  r.x = g.real(kSig);
-  r.y = g.real(kSig);
-  r.zl = g.real(kSig);
-  r.t = g.real(kSig);
-  r.z = g.real(kSig);
-  r.x0 = g.real(kSig);
-  r.y0 = g.real(kSig);
-  r.zl0 = g.real(kSig);
-  r.j0 = g.integer(4);
-  r.i0 = g.integer(4);
-  r.k0 = g.integer(3);
-  r.izone0 = g.integer(3);
-  r.kstp = g.integer(5);
-  r.icode = g.integer(6);
-  r.tr = g.real(kSig);
-  return r;
-}
-
-PathlineRecord draw_pathline(FieldValues& g) {
-  PathlineRecord r;
-  r.ip = g.integer(7);
-  r.x = g.real(kSig);
-  r.y = g.real(kSig);
-  r.zl = g.real(kSig);
-  r.z = g.real(kSig);
-  r.t = g.real(kSig);
-  r.j = g.integer(4);
-  r.i = g.integer(4);
-  r.k = g.integer(3);
-  r.kstp = g.integer(7);
-  return r;
-}
-
-TimeSeriesRecord draw_time_series(FieldValues& g) {
-  TimeSeriesRecord r;
-  r.itp = g.integer(4);
-  r.ip = g.integer(7);
-  r.j = g.integer(4);
-  r.i = g.integer(4);
-  r.k = g.integer(3);
-  r.x = g.real(kSig);
-  r.y = g.real(kSig);
-  r.z = g.real(kSig);
-  r.zl = g.real(kSig);
-  r.t = g.real(kSig);
-  r.kstp = g.integer(7);
-  return r;
-}
-
-TEST(RecordWriters, EndpointFullMatchesTheGeneralEngine) {
-  const fortran::Format f(kEndpointFull);
-  compare_layout<EndpointRecord>(kFormFull, 1, draw_endpoint, writep,
-                                 [&](std::string& s, const RecordFile&, const EndpointRecord& r) {
-                                   f(s, r.izone, r.j, r.i, r.k, r.x, r.y, r.z, r.zl, r.t, r.x0, r.y0, r.zl0, r.j0,
-                                     r.i0, r.k0, r.izone0, r.kstp, r.icode, r.tr);
-                                 });
-}
-
+TEST(RecordWriters, EndpointFullMatchesTheGeneralEngine) { compare_layout<EndpointLayout>(kFormFull, 1, writep); }
 TEST(RecordWriters, EndpointCompactMatchesTheGeneralEngine) {
-  const fortran::Format f(kEndpointCompact);
-  compare_layout<EndpointRecord>(kFormCompact, 2, draw_endpoint, writep,
-                                 [&](std::string& s, const RecordFile& o, const EndpointRecord& r) {
-                                   f(s, r.izone, o.node(r.j, r.i, r.k), r.x, r.y, r.zl, r.t, r.x0, r.y0, r.zl0,
-                                     o.node(r.j0, r.i0, r.k0), r.izone0, r.kstp, r.icode, r.tr);
-                                 });
+  compare_layout<EndpointLayout>(kFormCompact, 2, writep);
 }
-
-TEST(RecordWriters, PathlineFullMatchesTheGeneralEngine) {
-  const fortran::Format f(kPathlineFull);
-  compare_layout<PathlineRecord>(kFormFull, 3, draw_pathline, writpl,
-                                 [&](std::string& s, const RecordFile&, const PathlineRecord& r) {
-                                   f(s, r.ip, r.x, r.y, r.zl, r.z, r.t, r.j, r.i, r.k, r.kstp);
-                                 });
-}
-
+TEST(RecordWriters, PathlineFullMatchesTheGeneralEngine) { compare_layout<PathlineLayout>(kFormFull, 3, writpl); }
 TEST(RecordWriters, PathlineCompactMatchesTheGeneralEngine) {
-  const fortran::Format f(kPathlineCompact);
-  compare_layout<PathlineRecord>(kFormCompact, 4, draw_pathline, writpl,
-                                 [&](std::string& s, const RecordFile& o, const PathlineRecord& r) {
-                                   f(s, r.ip, r.x, r.y, r.zl, r.z, r.t, o.node(r.j, r.i, r.k), r.kstp);
-                                 });
+  compare_layout<PathlineLayout>(kFormCompact, 4, writpl);
 }
-
 TEST(RecordWriters, TimeSeriesFullMatchesTheGeneralEngine) {
-  const fortran::Format f(kTimeSeriesFull);
-  compare_layout<TimeSeriesRecord>(kFormFull, 5, draw_time_series, writts,
-                                   [&](std::string& s, const RecordFile&, const TimeSeriesRecord& r) {
-                                     f(s, r.itp, r.ip, r.j, r.i, r.k, r.x, r.y, r.z, r.zl, r.t, r.kstp);
-                                   });
+  compare_layout<TimeSeriesLayout>(kFormFull, 5, writts);
 }
-
 TEST(RecordWriters, TimeSeriesCompactMatchesTheGeneralEngine) {
-  const fortran::Format f(kTimeSeriesCompact);
-  compare_layout<TimeSeriesRecord>(kFormCompact, 6, draw_time_series, writts,
-                                   [&](std::string& s, const RecordFile& o, const TimeSeriesRecord& r) {
-                                     f(s, r.itp, r.ip, o.node(r.j, r.i, r.k), r.x, r.y, r.z, r.zl, r.t, r.kstp);
-                                   });
+  compare_layout<TimeSeriesLayout>(kFormCompact, 6, writts);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <limits>
 
@@ -30,6 +31,12 @@ struct Powers {
 const Powers kTen;
 
 }  // namespace
+
+std::string float_bits(float v) {
+  char b[12];
+  std::snprintf(b, sizeof b, "%08X", std::bit_cast<uint32_t>(v));
+  return b;
+}
 
 uint64_t FieldValues::next() {
   uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);

@@ -5,8 +5,20 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace testsupport {
+
+// How many values (records) a randomized comparison draws: a million, and a tenth of it in the
+// sanitizer builds, which run many times slower.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int kRandomCount = 100000;
+#else
+inline constexpr int kRandomCount = 1000000;
+#endif
+
+// The bits of a float in hexadecimal, for failure messages.
+std::string float_bits(float v);
 
 class FieldValues {
  public:
