@@ -82,11 +82,12 @@ inline void put_digits6_point(uint32_t q, char* p) {
 }
 
 // The Gw.d bounds of the general engine, in float arithmetic as it computes them: the exponent
-// form below `lower` and from 10^d - 0.5 on; in between a value m takes d - (number of b[i] <= m)
-// decimals.
+// form below `lower` and from 10^d - 0.5 on; in between a value m from b0 on takes
+// d - (number of b[i] <= m) decimals. (Its search compares some values with b0 = 0.1 * r_sc, which
+// may lie an ulp above `lower`; those few are left to it.)
 template <int D>
 struct GBounds {
-  float exp_d, r_sc, lower;
+  float exp_d, r_sc, lower, b0;
   float b[D];
 };
 constexpr float float_power_of_ten(int n) {
@@ -100,6 +101,7 @@ constexpr GBounds<D> g_bounds() {
   g.exp_d = float_power_of_ten(D);
   g.r_sc = 1 - 0.5f / g.exp_d;
   g.lower = static_cast<float>(0.1 * g.r_sc);
+  g.b0 = float_power_of_ten(-1) * g.r_sc;
   for (int i = 1; i <= D; ++i) g.b[i - 1] = float_power_of_ten(i - 1) * g.r_sc;
   return g;
 }
@@ -229,6 +231,7 @@ inline char* put_g(char* p, float v) {
   const float m = std::fabs(v);
   if (!std::isfinite(m)) return g_field_slow(p, v, W, D);
   if (m > 0 && (m < g.lower || 0.5f >= g.exp_d - m)) return put_e<W, D, 0>(p, v);
+  if (m > 0 && m < g.b0) return g_field_slow(p, v, W, D);
   int decimals = D - 1;
   if (m != 0) {
     decimals = D;

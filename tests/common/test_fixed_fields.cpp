@@ -74,6 +74,8 @@ const FieldForm kForms[] = {
     {"G16.8", 8, fixed_g<16, 8>, general_g<16, 8>, false},
     {"G15.7", 7, fixed_g<15, 7>, general_g<15, 7>, false},
     {"G12.5", 5, fixed_g<12, 5>, general_g<12, 5>, false},
+    {"G11.4", 4, fixed_g<11, 4>, general_g<11, 4>, false},
+    {"G10.3", 3, fixed_g<10, 3>, general_g<10, 3>, false},
     {"G6.1", 1, fixed_g<6, 1>, general_g<6, 1>, false},
 };
 
