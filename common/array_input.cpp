@@ -193,7 +193,9 @@ void read_array_control(const ArrayInputRules& rules, Io& io, ArrayControl& ctl,
   ctl.free = fmt == "(FREE)";
 
   if (open_close) {
+    io.units.set_use(rules.open_close_unit, "FILE OF THE ARRAY " + std::string(trimmed(name)));
     if (!io.units.open(rules.open_close_unit, ctl.fname, OpenStatus::Old, binary ? Form::Stream : Form::Text)) {
+      if (const OpenRefusal* why = io.units.refusal()) fail(io, iout, {why->first_line(), why->second_line()});
       std::string msg = " ERROR OPENING FILE ON UNIT";
       fortran::put_i(msg, rules.open_close_unit, 4);
       msg += " FOR ";

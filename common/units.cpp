@@ -16,6 +16,29 @@ namespace common {
 
 namespace {
 constexpr size_t kBufferBytes = 1 << 20;
+
+std::optional<FileId> id_of_path(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+std::optional<FileId> id_of_stream(std::FILE* f) {
+  struct stat st {};
+  if (fstat(fileno(f), &st) != 0) return std::nullopt;
+  return FileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+std::string use_text(const std::string& use) { return use.empty() ? std::string("FILE") : use; }
+}  // namespace
+
+std::string OpenRefusal::first_line() const {
+  return " CANNOT OPEN <" + name + "> AS THE " + use_text(use) + " (UNIT " + std::to_string(unit) + "):";
+}
+
+std::string OpenRefusal::second_line() const {
+  return " IT IS THE " + use_text(other_use) + " <" + other_name + "> (UNIT " + std::to_string(other_unit) +
+         "), WHICH THIS RUN " + (other_writes ? "WRITES." : "READS.");
 }
 
 UnitFile::UnitFile(int unit, std::FILE* f, std::string name, Form form, int64_t record_length, bool scratch,
@@ -26,10 +49,25 @@ UnitFile::UnitFile(int unit, std::FILE* f, std::string name, Form form, int64_t 
 }
 
 UnitFile::~UnitFile() {
-  if (f_) std::fclose(f_);
+  if (!f_) return;
+  // A new file that was never used still ends empty, as a new file does, unless an input of the
+  // run turned out to be the same file.
+  if (empty_pending_ && !keep_unused_) settle();
+  std::fclose(f_);
+}
+
+void UnitFile::settle() {
+  if (!empty_pending_) return;
+  empty_pending_ = false;
+  std::fflush(f_);
+  if (ftruncate(fileno(f_), 0) != 0) {
+    // A file that cannot be shortened (a device) is simply written on.
+  }
+  fseeko(f_, 0, SEEK_SET);
 }
 
 void UnitFile::prepare_read() {
+  settle();
   if (last_ == LastOp::Write) {
     std::fflush(f_);
     std::fseek(f_, 0, SEEK_CUR);
@@ -40,6 +78,7 @@ void UnitFile::prepare_read() {
 // A sequential write ends the file at the written position, as Fortran sequential files do.
 void UnitFile::prepare_write() {
   if (last_ == LastOp::Write) return;
+  settle();
   if (form_ != Form::Direct) {
     off_t pos = ftello(f_);
     std::fflush(f_);
@@ -123,6 +162,7 @@ IoStatus UnitFile::skip_bytes(int64_t n) {
 
 IoStatus UnitFile::read_record(int64_t record, void* dst, size_t n) {
   if (record < 1 || static_cast<int64_t>(n) > record_length_) return IoStatus::Error;
+  settle();
   last_ = LastOp::Read;
   if (fseeko(f_, (record - 1) * record_length_, SEEK_SET) != 0) return IoStatus::Error;
   size_t k = std::fread(dst, 1, n, f_);
@@ -135,6 +175,7 @@ void UnitFile::write_record(int64_t record, const void* src, size_t n) {
     errno = EINVAL;
     write_failed();
   }
+  settle();
   last_ = LastOp::Write;
   if (fseeko(f_, (record - 1) * record_length_, SEEK_SET) != 0) write_failed();
   if (std::fwrite(src, 1, n, f_) != n) write_failed();
@@ -156,6 +197,7 @@ void UnitFile::rewind() {
 void UnitFile::flush() { std::fflush(f_); }
 
 int64_t UnitFile::size_bytes() {
+  settle();
   std::fflush(f_);
   struct stat st {};
   if (fstat(fileno(f_), &st) != 0) return -1;
@@ -171,16 +213,60 @@ bool UnitTable::exists(std::string_view path) {
 }
 
 int UnitTable::unit_of_file(std::string_view path) const {
-  struct stat st {};
-  std::string p(path);
-  if (p.empty() || ::stat(p.c_str(), &st) != 0) return 0;
-  for (const auto& [u, f] : files_) {
-    struct stat open_st {};
-    if (!f->scratch() && fstat(fileno(f->f_), &open_st) == 0 && open_st.st_dev == st.st_dev &&
-        open_st.st_ino == st.st_ino)
-      return u;
-  }
+  std::optional<FileId> id = id_of_path(std::string(path));
+  if (!id) return 0;
+  for (const auto& [u, f] : files_)
+    if (f->id_ == id) return u;
   return 0;
+}
+
+void UnitTable::set_use(int unit, std::string use) { uses_[unit] = std::move(use); }
+
+std::string UnitTable::use_of(int unit) const {
+  auto it = uses_.find(unit);
+  return it == uses_.end() ? std::string() : it->second;
+}
+
+void UnitTable::expect_read(int unit, std::string_view path, std::string use) {
+  std::string name(path);
+  if (std::optional<FileId> id = id_of_path(name)) read_.push_back({*id, unit, std::move(use), name});
+}
+
+void UnitTable::close_unread(int unit) {
+  auto it = files_.find(unit);
+  if (it == files_.end()) return;
+  if (const std::optional<FileId>& id = it->second->id_) {
+    // The record of the open is the last one for this file and unit.
+    for (size_t k = read_.size(); k-- > 0;)
+      if (read_[k].unit == unit && read_[k].id == *id) {
+        read_.erase(read_.begin() + static_cast<std::ptrdiff_t>(k));
+        break;
+      }
+  }
+  files_.erase(it);
+}
+
+bool UnitTable::refuse_output(int unit, const std::string& name, const FileId& id) {
+  auto refuse = [&](int other_unit, const std::string& other_use, const std::string& other_name, bool other_writes) {
+    refusal_ = OpenRefusal{name, use_of(unit), unit, true, other_name, other_use, other_unit, other_writes};
+    return true;
+  };
+  for (const auto& [u, f] : files_)
+    if (f->id_ == id) return refuse(u, f->use(), f->name(), f->writes());
+  for (const ReadFile& r : read_)
+    if (r.id == id) return refuse(r.unit, r.use, r.name, false);
+  return false;
+}
+
+bool UnitTable::refuse_input(int unit, const std::string& name, const FileId& id) {
+  for (auto& [u, f] : files_) {
+    if (!f->writes() || f->id_ != id) continue;
+    // Whatever becomes of the run now, the output must not empty the file on its way out.
+    f->keep_unused_ = true;
+    refusal_ = OpenRefusal{name, use_of(unit), unit, false, f->name(), f->use(), u, true};
+    return true;
+  }
+  return false;
 }
 
 UnitTable::Existence UnitTable::probe(std::string_view path) {
@@ -193,30 +279,48 @@ UnitTable::Existence UnitTable::probe(std::string_view path) {
 
 bool UnitTable::open(int unit, std::string_view path, OpenStatus status, Form form, int64_t record_length) {
   close(unit);
+  refusal_.reset();
   if (form == Form::Direct && record_length <= 0) {
     errno = EINVAL;
     return false;
   }
   std::string name(path);
+  const bool writes = status == OpenStatus::New || status == OpenStatus::OldOrNew;
+  // An output is refused before anything is done to the file it names.
+  const std::optional<FileId> existing = writes ? id_of_path(name) : std::nullopt;
+  if (existing && refuse_output(unit, name, *existing)) {
+    errno = EBUSY;
+    return false;
+  }
   std::FILE* f = nullptr;
-  bool scratch = false;
+  bool scratch = false, empty_pending = false;
+  auto open_existing = [&] {
+    f = std::fopen(name.c_str(), "r+b");
+    if (!f && status == OpenStatus::Old && (errno == EACCES || errno == EROFS || errno == EPERM))
+      f = std::fopen(name.c_str(), "rb");
+  };
   switch (status) {
     case OpenStatus::Scratch:
       f = std::tmpfile();
       scratch = true;
       break;
     case OpenStatus::Old:
-      if (name.empty()) break;
-      f = std::fopen(name.c_str(), "r+b");
-      if (!f && (errno == EACCES || errno == EROFS || errno == EPERM)) f = std::fopen(name.c_str(), "rb");
+      if (!name.empty()) open_existing();
       break;
     case OpenStatus::New:
-      if (!name.empty()) f = std::fopen(name.c_str(), "w+b");
+      if (name.empty()) break;
+      // A direct-access file is written at once; a sequential one is emptied at its first use.
+      if (existing && form != Form::Direct) {
+        open_existing();
+        empty_pending = true;
+      } else {
+        f = std::fopen(name.c_str(), "w+b");
+      }
       break;
     case OpenStatus::OldOrNew:
       if (name.empty()) break;
-      if (exists(name)) return open(unit, path, OpenStatus::Old, form, record_length);
-      f = std::fopen(name.c_str(), "w+b");
+      if (existing) open_existing();
+      else f = std::fopen(name.c_str(), "w+b");
       break;
   }
   if (!f) {
@@ -230,8 +334,19 @@ bool UnitTable::open(int unit, std::string_view path, OpenStatus status, Form fo
     errno = EISDIR;
     return false;
   }
-  files_[unit] = std::make_unique<UnitFile>(unit, f, scratch ? std::string() : name, form, record_length, scratch,
-                                            diag_);
+  const std::optional<FileId> id = scratch ? std::nullopt : id_of_stream(f);
+  if (status == OpenStatus::Old && id && refuse_input(unit, name, *id)) {
+    std::fclose(f);
+    errno = EBUSY;
+    return false;
+  }
+  auto file = std::make_unique<UnitFile>(unit, f, scratch ? std::string() : name, form, record_length, scratch, diag_);
+  file->use_ = use_of(unit);
+  file->writes_ = writes;
+  file->id_ = id;
+  file->empty_pending_ = empty_pending;
+  if (status == OpenStatus::Old && id) read_.push_back({*id, unit, file->use_, name});
+  files_[unit] = std::move(file);
   return true;
 }
 

@@ -81,19 +81,30 @@ void read_discretization(common::Io& io, FlowlogRun& run, const std::string& tit
 
 void compute_transmissivity(common::Io& io, FlowlogRun& run) {
   static constexpr const char* kDefaultK = "OUTPUT_Hcond.txt";
-  io.con.line(kMaxKPrompt);
-  std::string answer = read_name(io, kDefaultK, kMaxKPrompt);
-  float number = 0.0f;
+  static constexpr std::string_view kKUse = "K ARRAY FILE";
   std::string k_name;
-  if (parse_reals(answer, 1, &number) == 0) {
-    run.Kmax = number;
-    io.con.line(kKArrayPrompt);
-    k_name = read_name(io, kDefaultK, kKArrayPrompt);
-  } else {
+  for (;;) {
+    io.con.line(kMaxKPrompt);
+    std::string answer = read_name(io, kDefaultK, kMaxKPrompt);
+    float number = 0.0f;
+    if (parse_reals(answer, 1, &number) == 0) {
+      run.Kmax = number;
+      if (!open_named(io, kKArrayPrompt, kDefaultK, kArrayUnit, kKUse, common::OpenStatus::Old, common::Form::Text,
+                      k_name))
+        return;
+      break;
+    }
+    // The answer is the K array file's name itself; a name the unit table refuses asks this
+    // question again.
     run.Kmax = 1.0E12f;
     k_name = answer;
+    io.units.set_use(kArrayUnit, std::string(kKUse));
+    if (io.units.open(kArrayUnit, k_name, common::OpenStatus::Old, common::Form::Text)) break;
+    const common::OpenRefusal* why = io.units.refusal();
+    if (!why) return;
+    io.con.line(why->first_line());
+    io.con.line(why->second_line());
   }
-  if (!io.units.open(kArrayUnit, k_name, common::OpenStatus::Old, common::Form::Text)) return;
 
   const size_t nrow = static_cast<size_t>(run.dis_NROW), ncol = static_cast<size_t>(run.dis_NCOL);
   std::vector<float> k(nrow * ncol);
@@ -108,9 +119,9 @@ void compute_transmissivity(common::Io& io, FlowlogRun& run) {
     if (km < run.Kmax) run.transmissivity = run.transmissivity + km * run.DELC[m - 1];
   }
 
-  io.con.line(kTransmissivityPrompt);
-  std::string t_name = read_name(io, "OUTPUT_TRANSMISSIVITY.txt", kTransmissivityPrompt);
-  if (!io.units.open(kArrayUnit, t_name, common::OpenStatus::New, common::Form::Text))
+  std::string t_name;
+  if (!open_named(io, kTransmissivityPrompt, "OUTPUT_TRANSMISSIVITY.txt", kArrayUnit, "TRANSMISSIVITY FILE",
+                  common::OpenStatus::New, common::Form::Text, t_name))
     io_failure(io, IoFailure::Open, kArrayUnit, t_name, "FOR THE TRANSMISSIVITY");
   std::string line;
   fortran::put_g(line, run.transmissivity, 20, 12);

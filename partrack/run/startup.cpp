@@ -19,6 +19,16 @@ void start_up(Session& s, Startup& st) {
   reg = UnitRegistry{};
   st.banner.assign(kBanner);
   st.banner.resize(kBannerLength, ' ');
+  // What the units of the start-up and the deferred files hold, as messages name them.
+  common::UnitTable& units = s.io.units;
+  units.set_use(kRecordUnit, "RESPONSE FILE");
+  units.set_use(kHelpUnit, "HELP FILE");
+  units.set_use(kSearchUnit, "SEARCH-PATH FILE");
+  units.set_use(kShortHelpUnit, "SHORT-HELP FILE");
+  units.set_use(kNameFileUnit, "NAME FILE");
+  units.set_use(kListingUnit, file_use("LIST"));
+  for (size_t d = 0; d < reg.deferred_unit.size(); ++d)
+    units.set_use(reg.deferred_unit[d], file_use(reg.slot_type[11 + d]));
 
   // 2. Where the help files are.
   std::string path;

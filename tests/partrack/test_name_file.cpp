@@ -171,7 +171,9 @@ TEST(NameFile, ListingFileMayNotBeAFileInUse) {
   TempDir d;
   auto r = batch(d, "LIST 97 n.nam\nDIS 10 a.dis\n");
   EXPECT_NE(r.exit_code, 0);
-  EXPECT_EQ(r.out, " " + kBanner + "\n FILE ALREADY IN USE ON UNIT  91:\n n.nam\n");
+  EXPECT_EQ(r.out, " " + kBanner +
+                       "\n CANNOT OPEN <n.nam> AS THE LISTING FILE (UNIT 97):\n"
+                       " IT IS THE NAME FILE <n.nam> (UNIT 91), WHICH THIS RUN READS.\n");
   EXPECT_EQ(read_file(d / "n.nam"), "LIST 97 n.nam\nDIS 10 a.dis\n");
 }
 
