@@ -66,6 +66,28 @@ void UnitFile::settle() {
   fseeko(f_, 0, SEEK_SET);
 }
 
+void UnitFile::note_write() {
+  if (diag_) console_lines_at_write_ = diag_->lines_written();
+}
+
+bool UnitFile::written_since_console_line() const {
+  return diag_ && console_lines_at_write_ == diag_->lines_written();
+}
+
+std::string UnitFile::last_line(size_t max_bytes) {
+  std::fflush(f_);
+  struct stat st {};
+  if (fstat(fileno(f_), &st) != 0 || st.st_size <= 0) return {};
+  const int64_t size = static_cast<int64_t>(st.st_size);
+  const int64_t from = size > static_cast<int64_t>(max_bytes) ? size - static_cast<int64_t>(max_bytes) : 0;
+  std::string tail(static_cast<size_t>(size - from), '\0');
+  const ssize_t got = pread(fileno(f_), tail.data(), tail.size(), from);
+  tail.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  if (!tail.empty() && tail.back() == '\n') tail.pop_back();
+  const size_t nl = tail.rfind('\n');
+  return nl == std::string::npos ? tail : tail.substr(nl + 1);
+}
+
 void UnitFile::prepare_read() {
   settle();
   if (last_ == LastOp::Write) {
@@ -127,11 +149,13 @@ IoStatus UnitFile::read_line(std::string& line, size_t max_chars) {
 
 void UnitFile::write_line(std::string_view line) {
   prepare_write();
+  note_write();
   if (std::fwrite(line.data(), 1, line.size(), f_) != line.size() || std::fputc('\n', f_) == EOF) write_failed();
 }
 
 void UnitFile::write_text(std::string_view text) {
   prepare_write();
+  note_write();
   if (std::fwrite(text.data(), 1, text.size(), f_) != text.size()) write_failed();
 }
 
@@ -145,6 +169,7 @@ IoStatus UnitFile::read_bytes(void* dst, size_t n, size_t* got) {
 
 void UnitFile::write_bytes(const void* src, size_t n) {
   prepare_write();
+  note_write();
   if (std::fwrite(src, 1, n, f_) != n) write_failed();
 }
 
@@ -176,6 +201,7 @@ void UnitFile::write_record(int64_t record, const void* src, size_t n) {
     write_failed();
   }
   settle();
+  note_write();
   last_ = LastOp::Write;
   if (fseeko(f_, (record - 1) * record_length_, SEEK_SET) != 0) write_failed();
   if (std::fwrite(src, 1, n, f_) != n) write_failed();

@@ -68,6 +68,11 @@ class UnitFile {
   // What the file is for ("BUDGET FILE"), and whether the run writes it.
   const std::string& use() const { return use_; }
   bool writes() const { return writes_; }
+  // Whether nothing went to the console's standard output since the last write of this file
+  // (false for a file not written yet), and the file's last line (its final bytes up to the last
+  // line end before them; at most `max_bytes`).
+  bool written_since_console_line() const;
+  std::string last_line(size_t max_bytes = 4096);
 
   // Text: one line without its line end (CR dropped). End at end of file (nothing read).
   // A line longer than kMaxLineBytes keeps its first kMaxLineBytes characters (the rest of it is
@@ -102,6 +107,7 @@ class UnitFile {
   friend class UnitTable;
   void prepare_read();
   void prepare_write();
+  void note_write();
   // A New file that existed is emptied at its first use (or when it is closed unused).
   void settle();
   [[noreturn]] void write_failed();
@@ -118,6 +124,8 @@ class UnitFile {
   bool writes_ = false;
   std::optional<FileId> id_;
   bool empty_pending_ = false;  // New over an existing file, not used yet
+  // Console lines written when this file was last written; UINT64_MAX while it is not written.
+  uint64_t console_lines_at_write_ = UINT64_MAX;
   bool keep_unused_ = false;    // an input was refused on it: closed unused, it stays as it was
 };
 

@@ -28,6 +28,20 @@ void run(Session& s) {
   // The simulation driver follows here.
 }
 
+// The standard-error line of a run that stopped: the listing file that holds the reason when the
+// last message went there and not to the console; or that no listing file was opened, so that one
+// left by an earlier run is not read as this run's.
+void report_stop(const Session& s) {
+  common::UnitFile* listing = s.io.units.find(s.registry.listing_unit);
+  if (!listing || listing->scratch()) {
+    s.io.con.err_line(" RUN STOPPED BEFORE ITS LISTING FILE WAS OPENED (A LISTING FILE IN THIS FOLDER IS FROM AN "
+                      "EARLIER RUN).");
+    return;
+  }
+  if (listing->written_since_console_line() && listing->last_line() != s.io.con.last_line())
+    s.io.con.err_line(" RUN STOPPED: THE REASON IS IN THE LISTING FILE " + listing->name() + ".");
+}
+
 }  // namespace
 
 int partrack_main(common::Console& con, std::string_view command_tail) {
@@ -45,6 +59,7 @@ int partrack_main(common::Console& con, std::string_view command_tail) {
     con.line(std::string(" INTERNAL ERROR: ") + e.what() + ". STOP.");
     code = common::kExitError;
   }
+  if (code != common::kExitNormal) report_stop(s);
   units.close_all();
   con.flush();
   return code;
