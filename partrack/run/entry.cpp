@@ -9,8 +9,10 @@
 #include "common/stop.h"
 #include "common/units.h"
 #include "partrack/model/defaults.h"
+#include "partrack/run/command_line.h"
 #include "partrack/run/space.h"
 #include "partrack/run/startup.h"
+#include "partrack/run/usage.h"
 #include "partrack/rundef/session.h"
 
 namespace partrack {
@@ -45,6 +47,13 @@ void report_stop(const Session& s) {
 }  // namespace
 
 int partrack_main(common::Console& con, std::string_view command_tail) {
+  const std::string word = first_command_argument(command_tail);
+  if (asks_for_usage(word) || asks_for_version(word)) {
+    if (asks_for_usage(word)) write_usage(con);
+    else write_version(con);
+    con.flush();
+    return common::kExitNormal;
+  }
   common::UnitTable units(&con);
   Session s{common::Io{con, units}, {}, {}, {}, std::string(command_tail)};
   int code = common::kExitNormal;

@@ -9,6 +9,7 @@
 #include "partrack/prompt/help.h"
 #include "partrack/prompt/prompt.h"
 #include "partrack/run/command_line.h"
+#include "partrack/run/help_location.h"
 #include "partrack/run/name_file.h"
 
 namespace partrack {
@@ -34,8 +35,8 @@ void start_up(Session& s, Startup& st) {
   std::string path;
   read_search_path(s.io, kSearchUnit, path);
   std::string_view prefix = trimmed(path);
-  st.help_path = std::string(prefix) + std::string(kHelpFile);
-  st.short_help_path = std::string(prefix) + std::string(kShortHelpFile);
+  st.help_path = help_file_path(prefix, kHelpFile);
+  st.short_help_path = help_file_path(prefix, kShortHelpFile);
 
   // 3. The source of answers.
   std::string rsp(kResponseFile);

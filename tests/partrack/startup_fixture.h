@@ -84,6 +84,12 @@ inline testsupport::RunResult run(const testsupport::TempDir& d, const std::vect
   return testsupport::run_program(testsupport::partrack_exe(), args, d.path(), input, 20);
 }
 
+// Lets the run find no help file at all (without "vtsearch" it would find the ones installed with
+// the program): a "vtsearch" naming a folder that does not exist.
+inline void write_no_help_path(const testsupport::TempDir& d) {
+  testsupport::write_file(d / "vtsearch", (d / "nowhere").string() + "/\n");
+}
+
 // Lets the run find the shipped help files.
 inline void write_search_path(const testsupport::TempDir& d) {
   testsupport::write_file(d / "vtsearch", (testsupport::binary_dir() / "partrack").string() + "/\n");

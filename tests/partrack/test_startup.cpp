@@ -25,6 +25,7 @@ TEST(Startup, BatchReplayAsksNothingAndWritesTheListing) {
 TEST(Startup, TypedRunIsRecordedAndReplaysToTheSameListing) {
   TempDir d;
   write_model(d);
+  write_no_help_path(d);
   auto typed = run(d, {}, "\nmissing.nam\nmodel.nam\n");
   EXPECT_EQ(typed.exit_code, 0) << typed.out;
   EXPECT_EQ(typed.out,
@@ -93,6 +94,7 @@ TEST(Startup, CommandLineAndDefaultResponseFileChooseTheAnswerSource) {
     SCOPED_TRACE(c.name);
     TempDir d;
     write_model(d);
+    write_no_help_path(d);
     std::string original;
     if (c.default_rsp) {
       original = c.default_rsp + rsp_tail;

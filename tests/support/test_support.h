@@ -69,6 +69,8 @@ inline std::string flowlog_exe() { return GWT_FLOWLOG_EXE; }
 inline std::string wellsol_lib() { return GWT_WELLSOL_LIB; }
 inline fs::path source_dir() { return GWT_SOURCE_DIR; }
 inline fs::path binary_dir() { return GWT_BINARY_DIR; }
+inline std::string cmake_command() { return GWT_CMAKE_COMMAND; }
+inline std::string project_version() { return GWT_PROJECT_VERSION; }
 
 }  // namespace testsupport
 
