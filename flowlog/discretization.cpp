@@ -22,6 +22,25 @@ constexpr std::string_view kMaxKPrompt = "Specify maximum K so null cells are no
 constexpr std::string_view kKArrayPrompt = " Name of K array WithOUT  NX, NY header:";
 constexpr std::string_view kTransmissivityPrompt = " Name of TRANSMISSIVITY output file:";
 
+// The lines of the discretization file from its dimension record on: the comment lines that
+// begin with "#" before it (the flow model writes them) are passed over.
+class DimensionRecordSource final : public fortran::LineSource {
+ public:
+  explicit DimensionRecordSource(common::UnitFile& f) : f_(f) {}
+  bool next(std::string& line) override {
+    do {
+      status = f_.read_line(line);
+      if (status != common::IoStatus::Ok) return false;
+    } while (before_record_ && !line.empty() && line[0] == '#');
+    before_record_ = false;
+    return true;
+  }
+
+ private:
+  common::UnitFile& f_;
+  bool before_record_ = true;
+};
+
 [[noreturn]] void read_failed(common::Io& io, fortran::ReadStatus st, int unit, std::string_view file,
                               std::string_view what) {
   io_failure(io, st == fortran::ReadStatus::End ? IoFailure::End : IoFailure::Read, unit, file, what);
@@ -33,7 +52,7 @@ void read_discretization(common::Io& io, FlowlogRun& run, const std::string& tit
                          const std::string& simulated_name) {
   common::UnitFile& f = io.units.at(kArrayUnit);
   const std::string dis_name = f.name();
-  fortran::UnitLineSource src(f);
+  DimensionRecordSource src(f);
   int32_t d[3] = {0, 0, 0};
   fortran::ReadStatus st = fortran::read_free_ints(src, d, 3);
   if (st != fortran::ReadStatus::Ok)
