@@ -116,7 +116,7 @@ TEST(DocsExamples, TheWholeExampleRunTracksItsParticles) {
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   for (const std::string& line : {std::string(" TIME AT BEGINNING OF SIMULATION =   0.000000E+00"),
                                   std::string("     STRESS PERIOD =   2"),
-                                  std::string(" STARTING LOCATIONS HAVE BEEN READ FROM FILE"),
+                                  std::string("  STARTING LOCATIONS HAVE BEEN READ FROM FILE"),
                                   std::string(" NUMBER OF VALID PARTICLES =         4"),
                                   std::string(" ******** PARTICLE TERMINATION INFORMATION"), accounted})
     EXPECT_TRUE(has_line(listing, line)) << line;
