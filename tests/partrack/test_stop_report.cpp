@@ -52,3 +52,19 @@ TEST(StopReport, ANormalEndWritesNothingToStandardError) {
 }
 
 }  // namespace
+
+namespace {
+
+// A word that is not an option and names no file: the prescribed line stays alone on standard
+// output, standard error names the file and the reason.
+TEST(StopReport, AResponseFileThatCannotBeOpenedIsNamed) {
+  TempDir d;
+  auto r = run(d, {"--hepl"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, " ERROR OPENING RESPONSE FILE. STOP.\n");
+  EXPECT_EQ(r.err,
+            " RESPONSE FILE: --hepl (No such file or directory)\n"
+            " RUN STOPPED BEFORE ITS LISTING FILE WAS OPENED (A LISTING FILE IN THIS FOLDER IS FROM AN EARLIER RUN).\n");
+}
+
+}  // namespace
