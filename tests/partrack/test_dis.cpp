@@ -344,6 +344,22 @@ struct FatalCase {
   Lines expect;  // consecutive lines the listing must hold
 };
 
+// Each case stops the run, and its listing file ends with the expected lines.
+template <size_t N>
+void expect_each_stops(const FatalCase (&cases)[N]) {
+  for (const FatalCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    DisRun r(c.text);
+    EXPECT_NE(r.read(), 0);
+    const Lines l = r.listing();
+    auto at = std::search(l.begin(), l.end(), c.expect.begin(), c.expect.end());
+    EXPECT_NE(at, l.end()) << r.all_output();
+    if (at != l.end()) {
+      EXPECT_EQ(at + static_cast<long>(c.expect.size()), l.end()) << "lines after the message";
+    }
+  }
+}
+
 TEST(Dis, EveryMessageStopsTheRun) {
   auto periods = [](const std::string& line) { return one_cell(1).line(line).text(); };
   const FatalCase cases[] = {
@@ -362,17 +378,7 @@ TEST(Dis, EveryMessageStopsTheRun) {
       {"negative multiplier before negative length", periods("-1. 1 -1. SS"), {"", " TSMULT MUST BE GREATER THAN 0.0"}},
       {"negative length", periods("-1. 1 1. SS"), {"", " PERLEN CANNOT BE LESS THAN 0.0 FOR ANY STRESS PERIOD"}},
   };
-  for (const FatalCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    DisRun r(c.text);
-    EXPECT_NE(r.read(), 0);
-    const Lines l = r.listing();
-    auto at = std::search(l.begin(), l.end(), c.expect.begin(), c.expect.end());
-    EXPECT_NE(at, l.end()) << r.all_output();
-    if (at != l.end()) {
-      EXPECT_EQ(at + static_cast<long>(c.expect.size()), l.end()) << "lines after the message";
-    }
-  }
+  expect_each_stops(cases);
 }
 
 TEST(Dis, NoDiscretizationUnit) {
@@ -442,17 +448,7 @@ TEST(Dis, TimeStepsBeyondAnyModelAreRefused) {
        {"", " STRESS PERIOD 11 HAS 100000 TIME STEPS, WHICH BRING THE SIMULATION TO 1100000: AT MOST 1000000 ARE "
             "ACCEPTED IN ALL"}},
   };
-  for (const FatalCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    DisRun r(c.text);
-    EXPECT_NE(r.read(), 0);
-    const Lines l = r.listing();
-    auto at = std::search(l.begin(), l.end(), c.expect.begin(), c.expect.end());
-    EXPECT_NE(at, l.end()) << r.all_output();
-    if (at != l.end()) {
-      EXPECT_EQ(at + static_cast<long>(c.expect.size()), l.end()) << "lines after the message";
-    }
-  }
+  expect_each_stops(cases);
   // Exactly at the bounds the file is read.
   DisRun r(periods(10, "1. 100000 1. TR"));
   EXPECT_EQ(r.read(), 0) << r.all_output();
