@@ -86,7 +86,7 @@ void check_unit_open(Io& io, int32_t iout, int64_t unit, std::string_view name) 
   msg += ':';
   std::string rec = " ";
   rec += rules.full_width_echo ? std::string_view(ctl.record) : rtrim(ctl.record);
-  for (std::string_view l : {std::string_view(), std::string_view(msg), std::string_view(rec)}) {
+  for (std::string_view l : {std::string_view(""), std::string_view(msg), std::string_view(rec)}) {
     listing_line(io, iout, l);
     if (rules.words.errors_on_console && iout > 0 && io.units.find(iout)) io.con.line(l);
   }
