@@ -238,14 +238,6 @@ bool UnitTable::exists(std::string_view path) {
   return !p.empty() && ::stat(p.c_str(), &st) == 0;
 }
 
-int UnitTable::unit_of_file(std::string_view path) const {
-  std::optional<FileId> id = id_of_path(std::string(path));
-  if (!id) return 0;
-  for (const auto& [u, f] : files_)
-    if (f->id_ == id) return u;
-  return 0;
-}
-
 void UnitTable::set_use(int unit, std::string use) { uses_[unit] = std::move(use); }
 
 std::string UnitTable::use_of(int unit) const {

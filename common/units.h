@@ -149,8 +149,6 @@ class UnitTable {
   UnitFile& at(int unit);
 
   static bool exists(std::string_view path);
-  // The unit on which the file at `path` is open (the same file, whatever the name), or 0.
-  int unit_of_file(std::string_view path) const;
 
   // What `unit` is for, as messages name it ("BUDGET FILE"); later opens of the unit carry it.
   // A unit without one is a "FILE".

@@ -57,6 +57,14 @@ float read_real_answer(common::Io& io, std::string_view answer) {
   return v;
 }
 
+bool report_refusal(common::Io& io) {
+  const common::OpenRefusal* why = io.units.refusal();
+  if (!why) return false;
+  io.con.line(why->first_line());
+  io.con.line(why->second_line());
+  return true;
+}
+
 bool open_named(common::Io& io, std::string_view prompt, std::string_view def, int unit, std::string_view use,
                 common::OpenStatus status, common::Form form, std::string& name) {
   io.units.set_use(unit, std::string(use));
@@ -64,10 +72,7 @@ bool open_named(common::Io& io, std::string_view prompt, std::string_view def, i
     io.con.line(prompt);
     name = read_name(io, def, prompt);
     if (io.units.open(unit, name, status, form)) return true;
-    const common::OpenRefusal* why = io.units.refusal();
-    if (!why) return false;
-    io.con.line(why->first_line());
-    io.con.line(why->second_line());
+    if (!report_refusal(io)) return false;
   }
 }
 

@@ -23,6 +23,9 @@ std::string read_name(common::Io& io, std::string_view def, std::string_view ans
 int32_t read_int_answer(common::Io& io, std::string_view answer);
 float read_real_answer(common::Io& io, std::string_view answer);
 
+// When the last open was refused by the unit table, writes its two message lines and returns true.
+bool report_refusal(common::Io& io);
+
 // Writes the prompt, reads a name (or takes `def`) and opens it on `unit` as the run's `use`
 // ("BUDGET FILE"). An open that the unit table refuses (an output over a file the run reads, an
 // input on a file it writes) is reported with both uses and the question is asked again; any

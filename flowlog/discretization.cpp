@@ -119,10 +119,7 @@ void compute_transmissivity(common::Io& io, FlowlogRun& run) {
     k_name = answer;
     io.units.set_use(kArrayUnit, std::string(kKUse));
     if (io.units.open(kArrayUnit, k_name, common::OpenStatus::Old, common::Form::Text)) break;
-    const common::OpenRefusal* why = io.units.refusal();
-    if (!why) return;
-    io.con.line(why->first_line());
-    io.con.line(why->second_line());
+    if (!report_refusal(io)) return;
   }
 
   const size_t nrow = static_cast<size_t>(run.dis_NROW), ncol = static_cast<size_t>(run.dis_NCOL);

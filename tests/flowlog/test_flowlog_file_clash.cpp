@@ -72,6 +72,18 @@ TEST(FlowlogFileClash, OutputsNamedLikeAnInputAreAskedAgain) {
   EXPECT_EQ(read_file(d / "k.txt"), k);
   EXPECT_EQ(read_file(d / "trans.txt"), "   27.0000000000    \n");
   EXPECT_EQ(read_file(d / "sim.txt").substr(0, 32), "   100.50000       237.50000    ");
+  // The K array file named in the answer to the Kmax question, and named like the results file:
+  // that question is asked again.
+  r = run_flowlog(d, "results.txt\n2\n0\nbudget.cbc\nmeasured.txt\nsim.txt\ndis.txt\n100\nresults.txt\n9\nk.txt\n"
+                     "trans.txt\n");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("Specify maximum K so null cells are not added to T\n"
+                       " CANNOT OPEN <results.txt> AS THE K ARRAY FILE (UNIT 9):\n"
+                       " IT IS THE RESULTS FILE <results.txt> (UNIT 13), WHICH THIS RUN WRITES.\n"
+                       "Specify maximum K so null cells are not added to T\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(read_file(d / "trans.txt"), "   27.0000000000    \n");
   // Without a further answer the run stops and the measured-flow file is whole.
   r = run_flowlog(d, "results.txt\n2\n0\nbudget.cbc\nmeasured.txt\nmeasured.txt\n");
   EXPECT_NE(r.exit_code, 0);
