@@ -34,6 +34,7 @@ TEST(DocsExamples, TheResponseFileReplaysTheStartUpOfTheNameFile) {
   auto r = run(d, {"example.rsp"});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_EQ(r.out, " " + kBanner + "\n");
+  EXPECT_EQ(r.err, "");  // a normal end says nothing there
   const std::vector<std::string> start = {banner_field(),
                                           "",
                                           " FILE UNIT NUMBER  10 HAS BEEN CONNECTED TO <example.dis>",
@@ -56,7 +57,7 @@ TEST(DocsExamples, TheResponseFileReplaysTheStartUpOfTheNameFile) {
     EXPECT_TRUE(has_line(listing, line)) << line;
 }
 
-// Records 2 to 6 of the main data file through the readers the run definition calls, on the
+// Records 1 to 6 of the main data file through the readers the run definition calls, on the
 // units of the example's name file.
 TEST(DocsExamples, TheMainDataFileIsReadAsThePageSays) {
   testsupport::FlowRig rig;
@@ -76,7 +77,12 @@ TEST(DocsExamples, TheMainDataFileIsReadAsThePageSays) {
   try {
     partrack::read_dis(rig.io, 10, 97, g, t, laycbd);
     partrack::read_main_record1(s, 40, rec);
-    partrack::read_main_records(s, 40, g, t, opt, zone);
+    std::vector<int32_t> laycon_read;
+    partrack::read_main_options(s, 40, g.NROW, opt);
+    partrack::read_laycon(s, 40, g, laycon_read);
+    partrack::read_ibound(s, 40, opt.xsection, laycon_read, g, zone);
+    partrack::read_porosity(s, 40, g);
+    partrack::read_tstart(s, 40, t);
   } catch (const common::RunStopped& e) {
     code = e.exit_code;
   }

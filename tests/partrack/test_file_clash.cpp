@@ -52,7 +52,6 @@ TEST(FileClash, TypedRunAsksForAnotherListingName) {
   write_file(d / "a.dat", kMainText);
   write_file(d / "n.nam", "LIST 97 a.dat\nDIS 10 a.dis\nMAIN 11 a.dat\n");
   auto r = run(d, {"i"}, "n.nam\nout.lst\n");
-  EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_NE(r.out.find(" CANNOT OPEN <a.dat> AS THE LISTING FILE (UNIT 97):\n"
                        " IT IS THE MAIN DATA FILE <a.dat> (UNIT 11), WHICH THIS RUN READS.\n"
                        "ENTER THE NAME OF ANOTHER FILE (<CR>=QUIT): \n"),

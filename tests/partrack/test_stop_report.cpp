@@ -40,17 +40,6 @@ TEST(StopReport, StandardErrorNamesTheListingFileOrSaysThereIsNone) {
   }
 }
 
-TEST(StopReport, ANormalEndWritesNothingToStandardError) {
-  TempDir d;
-  write_file(d / "a.dis", kDisText);
-  write_file(d / "a.dat", kMainText);
-  write_file(d / "n.nam", "DIS 10 a.dis\nMAIN 11 a.dat\n");
-  write_file(d / "run.rsp", batch_rsp("n.nam"));
-  auto r = run(d, {"run.rsp"});
-  EXPECT_EQ(r.exit_code, 0) << r.out;
-  EXPECT_EQ(r.err, "");
-}
-
 }  // namespace
 
 namespace {
