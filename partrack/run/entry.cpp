@@ -10,6 +10,7 @@
 #include "common/units.h"
 #include "partrack/model/defaults.h"
 #include "partrack/run/command_line.h"
+#include "partrack/run/driver.h"
 #include "partrack/run/space.h"
 #include "partrack/run/startup.h"
 #include "partrack/run/usage.h"
@@ -27,7 +28,7 @@ void run(Session& s) {
   // whole array at once: each array is allocated by the record that owns it, to the layout's sizes.
   WorkLayout layout;
   space(s, kLENA, kMaxParticles, layout);
-  // The simulation driver follows here.
+  driver(s, layout);
 }
 
 // The standard-error line of a run that stopped: the listing file that holds the reason when the
