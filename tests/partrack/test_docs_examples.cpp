@@ -28,7 +28,7 @@ bool has_line(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-TEST(DocsExamples, TheResponseFileReplaysTheStartUpOfTheNameFile) {
+TEST(DocsExamples, TheResponseFileReplaysTheRunUpToTheTracking) {
   TempDir d;
   write_example_run(d);
   auto r = run(d, {"example.rsp"});
@@ -51,10 +51,16 @@ TEST(DocsExamples, TheResponseFileReplaysTheStartUpOfTheNameFile) {
   const std::vector<std::string> listing = read_lines(d / "example.lst");
   ASSERT_GE(listing.size(), start.size());
   EXPECT_EQ(std::vector<std::string>(listing.begin(), listing.begin() + static_cast<long>(start.size())), start);
-  // Sizing: the dimensions of the discretization file and record 1 of the main data file.
+  // Sizing, the main data file's records, the reference time answered, the composite budget
+  // file of every step (record 7) and the four starting locations.
   for (const char* line : {"    3 LAYERS        10 ROWS        12 COLUMNS", "   3 STRESS PERIOD(S) IN SIMULATION",
-                           "  IRCHTP=  0      IEVTTP=  0", " MAXIMUM NUMBER OF PARTICLES IS     1000"})
+                           "  IRCHTP=  0      IEVTTP=  0", " MAXIMUM NUMBER OF PARTICLES IS     1000",
+                           " READING ON UNIT  40 WITH FORMAT: (12I3)", " READING ON UNIT  41 WITH FORMAT: (FREE)",
+                           " TIME AT BEGINNING OF SIMULATION =   0.000000E+00", "     STRESS PERIOD =   2",
+                           " READING FLOW PACKAGE BUDGET DATA FOR STRESS PERIOD    3 , TIME STEP    4 ...",
+                           " NUMBER OF VALID PARTICLES =         4"})
     EXPECT_TRUE(has_line(listing, line)) << line;
+  EXPECT_GT(fs::file_size(d / "example.cbf"), 0u);
 }
 
 // Records 1 to 6 of the main data file through the readers the run definition calls, on the
@@ -108,9 +114,8 @@ TEST(DocsExamples, TheMainDataFileIsReadAsThePageSays) {
   EXPECT_EQ(t.TSTART, 0.0f);
 }
 
-// The whole example run, once the tracking dialogue and the driver run: every answer of the
-// response file is used, the starting locations and time points are read and all four particles
-// are accounted for.
+// The whole example run, once the driver tracks: the time points are read, pathlines and endpoints
+// written and all four particles accounted for.
 TEST(DocsExamples, TheWholeExampleRunTracksItsParticles) {
   TempDir d;
   write_example_run(d);
