@@ -49,8 +49,13 @@ void write_usage(common::Console& con) {
 }
 
 void write_version(common::Console& con) {
-  con.line(" " + std::string(kBanner));
-  con.line(" " + common::version_line("partrack"));
+  // Each line is built in place: GCC 12 misreads " " + std::string(...) as an overlapping copy.
+  std::string line(1, ' ');
+  line += kBanner;
+  con.line(line);
+  line.resize(1);
+  line += common::version_line("partrack");
+  con.line(line);
 }
 
 }  // namespace partrack
