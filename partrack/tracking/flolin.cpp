@@ -8,6 +8,7 @@
 
 #include "common/fortran_format.h"
 #include "common/stop.h"
+#include "partrack/model/discharge_mark.h"
 #include "partrack/tracking/dtcalc.h"
 #include "partrack/tracking/isizs.h"
 #include "partrack/tracking/zcalc.h"
@@ -270,8 +271,7 @@ int32_t flolin(TrackedParticle& p, float TMAX, int32_t limit_code, const GridMod
     if (p.start_cell > 0 && node != p.start_cell) p.start_cell = -p.start_cell;
 
     // Weak sinks (cells that discharge water inside the cell). Not in the stop zone here.
-    const int32_t ib = v.IBOUND[c];
-    if (ib >= 1000 || ib <= -1000) {
+    if (discharge_marked(v.IBOUND[c])) {
       const bool exempt = backward && (p.T <= 0.0f || p.start_cell > 0);
       if (!exempt) {
         if (opt.weak_sink_option == 1) return kTerminated;

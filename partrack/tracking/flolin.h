@@ -9,34 +9,9 @@
 #include "partrack/model/cell_flow_set.h"
 #include "partrack/model/grid_model.h"
 #include "partrack/model/tracking_options.h"
-#include "partrack/tracking/writpl.h"
+#include "partrack/tracking/pathline_sink.h"
 
 namespace partrack {
-
-// Receives the pathline points of a tracking call, with the values of one pathline record. A
-// point recorded because the particle reached a requested time point carries a negative time.
-class PathlineSink {
- public:
-  virtual ~PathlineSink() = default;
-  virtual void point(int32_t particle, float X, float Y, float ZL, float Z, float time, int32_t J, int32_t I,
-                     int32_t K, int32_t step) = 0;
-};
-
-// The sink of a run in pathline mode: each point becomes one pathline record (writpl) on the
-// pathline file, in the run's form (full, compact or binary).
-class PathlineFile final : public PathlineSink {
- public:
-  PathlineFile(common::UnitFile& file, int32_t form, int32_t nrow, int32_t ncol)
-      : file_(file), form_(form), nrow_(nrow), ncol_(ncol) {}
-  void point(int32_t particle, float X, float Y, float ZL, float Z, float time, int32_t J, int32_t I, int32_t K,
-             int32_t step) override {
-    writpl(file_, form_, particle, X, Y, ZL, Z, time, J, I, K, step, nrow_, ncol_);
-  }
-
- private:
-  common::UnitFile& file_;
-  int32_t form_, nrow_, ncol_;
-};
 
 // The particle's entries, updated in place by flolin.
 struct TrackedParticle {

@@ -2,13 +2,19 @@
 // and the little helpers their writers share: node numbers and packing of binary records.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include "common/little_endian.h"
 
 namespace partrack {
 
 // Form flag: 1 compact text, 2 binary, any other value full text.
 inline constexpr int32_t kFormFull = 0, kFormCompact = 1, kFormBinary = 2;
+
+// Binary records: 4-byte little-endian integers and reals, back to back.
+inline constexpr size_t kEndpointBytes = 56, kPathlineBytes = 32, kTimeSeriesBytes = 36;
 
 // J + NCOL*(I-1) + NCOL*NROW*(K-1).
 inline int32_t node_number(int32_t j, int32_t i, int32_t k, int32_t nrow, int32_t ncol) {
@@ -22,12 +28,12 @@ struct BinaryRecord {
   unsigned char b[Bytes];
   size_t n = 0;
   BinaryRecord& i32(int32_t v) {
-    std::memcpy(b + n, &v, 4);
+    common::put_le_i32(b + n, v);
     n += 4;
     return *this;
   }
   BinaryRecord& f32(float v) {
-    std::memcpy(b + n, &v, 4);
+    common::put_le_f32(b + n, v);
     n += 4;
     return *this;
   }

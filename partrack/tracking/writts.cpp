@@ -1,33 +1,27 @@
 // writts: time-series records.
 #include "partrack/tracking/writts.h"
 
-#include <string>
-
 #include "common/fortran_format.h"
-#include "partrack/tracking/output_form.h"
 
 namespace partrack {
 
-void writts(common::Io& io, int32_t iunit, int32_t iform, int32_t itp, int32_t ip, int32_t j, int32_t i, int32_t k,
-            float x, float y, float z, float zl, float t, int32_t kstp, int32_t nrow, int32_t ncol) {
-  common::UnitFile& f = io.units.at(iunit);
-  const int32_t node = node_number(j, i, k, nrow, ncol);
-  if (iform == kFormBinary) {
-    BinaryRecord<36> rec;
-    rec.i32(itp).i32(ip).i32(node).f32(x).f32(y).f32(z).f32(zl).f32(t).i32(kstp);
-    f.write_bytes(rec.b, rec.n);
+void writts(RecordFile& out, const TimeSeriesRecord& r) {
+  const int32_t node = out.node(r.j, r.i, r.k);
+  if (out.form == kFormBinary) {
+    BinaryRecord<kTimeSeriesBytes> rec;
+    rec.i32(r.itp).i32(r.ip).i32(node).f32(r.x).f32(r.y).f32(r.z).f32(r.zl).f32(r.t).i32(r.kstp);
+    out.write_binary_record(rec);
     return;
   }
   static const fortran::Format full(kTimeSeriesFull);
   static const fortran::Format compact(kTimeSeriesCompact);
-  static std::string line;  // reused record buffer
-  line.clear();
-  if (iform == kFormCompact) {
-    compact(line, itp, ip, node, x, y, z, zl, t, kstp);
+  out.line.clear();
+  if (out.form == kFormCompact) {
+    compact(out.line, r.itp, r.ip, node, r.x, r.y, r.z, r.zl, r.t, r.kstp);
   } else {
-    full(line, itp, ip, j, i, k, x, y, z, zl, t, kstp);
+    full(out.line, r.itp, r.ip, r.j, r.i, r.k, r.x, r.y, r.z, r.zl, r.t, r.kstp);
   }
-  f.write_line(line);
+  out.write_text_record();
 }
 
 }  // namespace partrack

@@ -1,5 +1,8 @@
-// Little-endian int32 / float32 values of the flow model's binary files, taken from raw bytes.
-// The readers fetch whole blocks with one read and convert them here, never value by value.
+// The byte order of every binary file both programs read or write (the flow model's budget, head
+// and array files, the composite budget file, the endpoint, pathline and time-series files):
+// 4-byte integers and reals, little-endian, whatever the host's order. Readers fetch whole blocks
+// with one read and convert them here (in place with le_fix, a no-op on little-endian hosts);
+// writers put each value into their record buffer with put_le_i32 / put_le_f32.
 #pragma once
 
 #include <bit>
@@ -7,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace partrack {
+namespace common {
 
 static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big,
               "mixed-endian hosts are not supported");
@@ -57,4 +60,4 @@ inline void put_le_f32(unsigned char* p, float v) {
   put_le_i32(p, static_cast<int32_t>(u));
 }
 
-}  // namespace partrack
+}  // namespace common
