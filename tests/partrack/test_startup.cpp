@@ -16,7 +16,7 @@ TEST(Startup, BatchReplayAsksNothingAndWritesTheListing) {
   write_file(d / "run.rsp", batch_rsp("model.nam"));
   auto r = run(d, {"run.rsp"});
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-  EXPECT_EQ(r.out, " " + kBanner + "\n");
+  EXPECT_EQ(r.out, " " + kBanner + "\n" + kOneCellSummary);
   EXPECT_EQ(head_of(read_lines(d / "out.lst"), model_listing().size()), model_listing());
   EXPECT_FALSE(fs::exists(d / "summary.pth"));
   EXPECT_FALSE(fs::exists(d / "vtrak.rsp"));
@@ -48,7 +48,7 @@ TEST(Startup, TypedRunIsRecordedAndReplaysToTheSameListing) {
   fs::remove(d / "out.lst");
   auto replay = run(d, {"vtrak.rsp"});
   EXPECT_EQ(replay.exit_code, 0) << replay.out;
-  EXPECT_EQ(replay.out, " " + kBanner + "\n");
+  EXPECT_EQ(replay.out, " " + kBanner + "\n" + kOneCellSummary);
   EXPECT_EQ(read_file(d / "out.lst"), listing);
 }
 
@@ -263,7 +263,7 @@ TEST(Startup, QuestionMarkerInAReplayAsksThatQuestionAtTheKeyboard) {
              "@[VT BATCH]\n* ENTER THE NAME FILE:\n@RESPONSE: HELP LABEL = 4.2.1 (?)\nother.nam\n" + dialogue_rsp());
   auto r = run(d, {"run.rsp"}, "model.nam\n");
   EXPECT_EQ(r.exit_code, 0) << r.out;
-  EXPECT_EQ(r.out, " " + kBanner + "\n  ENTER THE NAME FILE:\n  [ ? = Help ]\n");
+  EXPECT_EQ(r.out, " " + kBanner + "\n  ENTER THE NAME FILE:\n  [ ? = Help ]\n" + kOneCellSummary);
   EXPECT_EQ(head_of(read_lines(d / "out.lst"), model_listing().size()), model_listing());
 }
 
