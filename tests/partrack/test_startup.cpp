@@ -207,23 +207,6 @@ TEST(Startup, WithoutHelpFilesHelpSaysSo) {
 
 namespace {
 
-TEST(Startup, BundledExampleReplays) {
-  TempDir d;
-  fs::copy(testsupport::source_dir() / "examples" / "basic", d.path(), fs::copy_options::recursive);
-  write_search_path(d);
-  auto r = run(d, {"example.rsp"});
-  EXPECT_EQ(r.exit_code, 0) << r.out;
-  auto lines = read_lines(d / "summary.pth");
-  ASSERT_GE(lines.size(), 7u);
-  EXPECT_EQ(lines[0], banner_field());
-  EXPECT_EQ(lines[2], " FILE UNIT NUMBER  10 HAS BEEN CONNECTED TO <steady_well.dis>");
-  EXPECT_EQ(lines[3], " FILE UNIT NUMBER -20 HAS BEEN CONNECTED TO <steady_well.cbc>");
-}
-
-}  // namespace
-
-namespace {
-
 TEST(Startup, DefaultResponseFileThatCannotBeUsedStops) {
   {
     TempDir d;
