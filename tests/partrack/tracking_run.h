@@ -42,6 +42,7 @@ struct Model {
   int32_t ncol = 0, nrow = 0, nlay = 0;
   bool transient = false;
   std::vector<int32_t> laycon;     // as the main data file gives them
+  std::vector<int32_t> laycbd;     // 1: a confining bed below the layer (empty: none)
   std::vector<int32_t> ibound;     // with zone codes, J fastest
   float porosity = 0.25f;
   std::string cbf_range = "1 1 999 999";  // the steps a transient run stores
@@ -64,7 +65,11 @@ inline std::string main_data(const Model& m, const std::string& options) {
       o << "\n";
     }
   }
-  for (int32_t k = 1; k <= m.nlay; ++k) o << "CONSTANT " << m.porosity << "   POROSITY LAYER " << k << "\n";
+  for (int32_t k = 1; k <= m.nlay; ++k) {
+    o << "CONSTANT " << m.porosity << "   POROSITY LAYER " << k << "\n";
+    if (static_cast<size_t>(k) <= m.laycbd.size() && m.laycbd[static_cast<size_t>(k - 1)] != 0)
+      o << "CONSTANT " << m.porosity << "   CONFINING BED POROSITY " << k << "\n";
+  }
   if (m.transient) o << "0.0\n" << m.cbf_range << "\n";
   return o.str();
 }
