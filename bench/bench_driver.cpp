@@ -253,7 +253,7 @@ struct Tracking {
     int64_t moving = 0;
     for (const partrack::TrackedParticle& p0 : start) {
       partrack::TrackedParticle p = p0;
-      moving += partrack::flolin(p, 1.0e29f, 2, g, f, opt, ctx) > 0;
+      moving += partrack::flolin(p, 1.0e29f, partrack::kLimitTimePoint, g, f, opt, ctx) > 0;
     }
     benchmark::DoNotOptimize(moving);
     return sink ? static_cast<CountingSink*>(sink)->points : 0;

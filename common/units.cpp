@@ -51,7 +51,10 @@ UnitFile::UnitFile(int unit, std::FILE* f, std::string name, Form form, int64_t 
                    Console* diag)
     : unit_(unit), f_(f), name_(std::move(name)), form_(form), record_length_(record_length),
       scratch_(scratch), diag_(diag) {
-  std::setvbuf(f_, nullptr, _IOFBF, kBufferBytes);
+  // The buffer is handed over: given none, the C library takes the size only as a hint (glibc
+  // keeps its 4 KB blocks), and every 4 KB of a large file would cost a system call.
+  buffer_.reset(new char[kBufferBytes]);  // not cleared: the stream fills it
+  std::setvbuf(f_, buffer_.get(), _IOFBF, kBufferBytes);
 }
 
 UnitFile::~UnitFile() {
@@ -64,7 +67,7 @@ UnitFile::~UnitFile() {
       std::fprintf(stderr, "%s\n", msg.c_str());
     }
   }
-  if (f_) std::fclose(f_);
+  if (f_) std::fclose(f_);  // here, while the buffer is still there
 }
 
 void UnitFile::use_pages(int64_t page_bytes, size_t max_pages) {
@@ -197,20 +200,49 @@ void UnitFile::write_failed() {
 IoStatus UnitFile::read_line(std::string& line, size_t max_chars) {
   prepare_read();
   line.clear();
-  int c;
   bool any = false;
   // What is skipped of an over-long line is bounded too, so that an endless input without line
   // ends (a device, a damaged file of any size) ends the read with an error instead of hanging.
   size_t skipped = 0;
+  auto take = [&](const char* p, size_t n) {
+    const size_t room = max_chars > line.size() ? max_chars - line.size() : 0;
+    const size_t kept = n < room ? n : room;
+    line.append(p, kept);
+    skipped += n - kept;
+    return skipped <= kMaxSkipBytes;
+  };
+#ifdef __GLIBC__
+  // The stream's buffer is searched for the line end a whole run of characters at a time.
+  for (;;) {
+    char* p = f_->_IO_read_ptr;
+    char* end = f_->_IO_read_end;
+    if (p < end) {
+      any = true;
+      char* nl = static_cast<char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+      const bool found = nl != nullptr;
+      if (!found) nl = end;
+      const bool ok = take(p, static_cast<size_t>(nl - p));
+      f_->_IO_read_ptr = found ? nl + 1 : end;
+      if (!ok) return IoStatus::Error;
+      if (found) break;
+      continue;
+    }
+    const int c = getc_unlocked(f_);  // refills the buffer
+    if (c == EOF) break;
+    any = true;
+    if (c == '\n') break;
+    const char ch = static_cast<char>(c);
+    if (!take(&ch, 1)) return IoStatus::Error;
+  }
+#else
+  int c;
   while ((c = getc_unlocked(f_)) != EOF) {
     any = true;
     if (c == '\n') break;
-    if (line.size() < max_chars) {
-      line.push_back(static_cast<char>(c));
-    } else if (++skipped > kMaxSkipBytes) {
-      return IoStatus::Error;
-    }
+    const char ch = static_cast<char>(c);
+    if (!take(&ch, 1)) return IoStatus::Error;
   }
+#endif
   if (!any) return std::ferror(f_) ? IoStatus::Error : IoStatus::End;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return IoStatus::Ok;

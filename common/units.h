@@ -98,6 +98,7 @@ class UnitFile {
   bool write_back();
 
   int unit_;
+  std::unique_ptr<char[]> buffer_;  // the stream's buffer
   std::FILE* f_;
   std::string name_;
   Form form_;

@@ -12,6 +12,7 @@
 #include "common/stop.h"
 #include "flowlog/diagnostics.h"
 #include "flowlog/flow_table.h"
+#include "flowlog/results_file.h"
 
 namespace flowlog {
 
@@ -213,7 +214,7 @@ void read_budget_records(common::Io& io, FlowlogRun& run) {
   const size_t header_bytes = d.layout == 0 ? common::kBudgetHeaderBytes : common::kBudgetTimedHeaderBytes;
   const int64_t nrc = static_cast<int64_t>(d.NROW) * d.NCOL;
   const int64_t full_bytes = common::budget_data_bytes(common::kMethodArray, d.NCOL, d.NROW, d.NLAY, 1, 0);
-  static const fortran::Format kCompactLine{"(I5,3G15.7)"};
+  static const fortran::Format kCompactLine{kCompactRecordLine};
 
   // The budget work array: layer 1 streams through `chunk`; the accumulation column is kept.
   std::vector<float> chunk(static_cast<size_t>(std::min<int64_t>(nrc, kChunkValues)));

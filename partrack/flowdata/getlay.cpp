@@ -75,14 +75,7 @@ bool read_binary_header(common::Io& io, const HeadReader& r, common::UnitFile& f
     end_of_file(io, r, f.unit());
   }
   const common::LayerHeader h = common::decode_layer_header(b);
-  rec.kstp = h.kstp;
-  rec.kper = h.kper;
-  rec.pertim = h.pertim;
-  rec.totim = h.totim;
-  rec.text.assign(h.name());
-  rec.ncol = h.ncol;
-  rec.nrow = h.nrow;
-  rec.ilay = h.ilay;
+  rec = HeadRecord{h.kstp, h.kper, h.pertim, h.totim, std::string(h.name()), h.ncol, h.nrow, h.ilay};
   return true;
 }
 

@@ -57,7 +57,7 @@ void time_series_record(RecordFile& out, int32_t time_point, const ParticleState
 }
 
 // The termination code of a tracking status (<= 0) in cumulative step `step`.
-int32_t termination_code(int32_t status, int32_t step) {
+int32_t termination_code(TrackStatus status, int32_t step) {
   if (status == kStranded) return -1;
   return 10 * step + (status == kInStopZone ? 2 : 1);
 }
@@ -103,7 +103,7 @@ int32_t track_segment(Session& s, RunData& run, const Segment& seg, const Segmen
     }
     last_tracked_step = seg.step;
     TrackedParticle t = entries_of(ps, p, time);
-    const int32_t status = flolin(t, seg.end, seg.limit_code, run.grid, run.cells, opt, ctx);
+    const TrackStatus status = flolin(t, seg.end, seg.limit_code, run.grid, run.cells, opt, ctx);
     store_entries(ps, p, t);
     if (status > 0) {
       ++active;

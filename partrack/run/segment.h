@@ -8,17 +8,15 @@
 
 #include "partrack/rundef/run_data.h"
 #include "partrack/rundef/session.h"
+#include "partrack/tracking/flolin.h"
 #include "partrack/tracking/pathline_sink.h"
 #include "partrack/tracking/record_file.h"
 
 namespace partrack {
 
-// Why a segment ends: the end of the time step (or the stop time), a requested time point, both.
-inline constexpr int32_t kLimitStepEnd = 1, kLimitTimePoint = 2, kLimitBoth = 3;
-
 struct Segment {
   float start = 0.0f, end = 0.0f;  // tracking times
-  int32_t limit_code = kLimitStepEnd;
+  LimitCode limit_code = kLimitStepEnd;  // why it ends: the step end (or the stop time), a time point, both
   int32_t step = 1;                // cumulative step of the loaded flow data
   int32_t time_point = 1;          // number of the time point the segment may end at
 };

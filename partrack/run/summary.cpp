@@ -98,7 +98,7 @@ std::vector<std::string> report(const TrackingOptions& opt, const Statistics& st
     fortran::put_e(line, v, 13, 5, 1);
     out.push_back(line);
   }
-  line = " ";
+  line.assign(1, ' ');
   fortran::put_f(line, st.percent, 6, 1);
   line += "% OF THE PARTICLES HAD TRAVEL TIMES LESS THAN THE AVERAGE TRAVEL TIME";
   out.push_back(line);
@@ -111,14 +111,14 @@ std::vector<std::string> report(const TrackingOptions& opt, const Statistics& st
       {c.of(-1), " PARTICLES WERE STRANDED IN INACTIVE CELLS"},
       {c.of(-2), " PARTICLES WERE NOT RELEASED"}};
   for (size_t n = 0; n < (forward ? 5u : 4u); ++n) {
-    line = " ";
+    line.assign(1, ' ');
     fortran::put_i(line, counts[n].first, 7);
     line += counts[n].second;
     out.push_back(line);
   }
   out.emplace_back(" -----");
   const int32_t accounted = c.of(0) + c.of(1) + c.of(2) + c.of(-1) + (forward ? c.of(-2) : 0);
-  line = " ";
+  line.assign(1, ' ');
   fortran::put_i(line, accounted, 7);
   line += " PARTICLES ACCOUNTED FOR OUT OF A TOTAL OF ";
   fortran::put_i(line, np, 7);

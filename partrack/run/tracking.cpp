@@ -86,7 +86,7 @@ TrackingEnd track_particles(Session& s, RunData& run) {
     }
     if (seg.limit_code == kLimitTimePoint || seg.limit_code == kLimitBoth) next_time_point(s.io, tp);
     const float ended = seg.end;
-    const int32_t code = seg.limit_code;
+    const LimitCode code = seg.limit_code;
     seg.start = seg.end;
     next_segment_end(tp, fs, seg);
     // A steady-state run without a stop time before 1.0E+29 whose particles are still moving at

@@ -69,7 +69,11 @@ void get_cell_indices(Session& s, std::string_view prompt, std::string_view labe
       }
       if (inside(v)) break;
       s.io.con.line(outside_grid(g, v));
-      if (s.prompt.show_prompts()) s.io.con.line(" " + std::string(trimmed(prompt)));
+      if (s.prompt.show_prompts()) {
+        std::string again(1, ' ');
+        again += trimmed(prompt);
+        s.io.con.line(again);
+      }
     }
     std::string answer;
     for (int n = 0; n < 3; ++n) fortran::put_free(answer, v[n]);

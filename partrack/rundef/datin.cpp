@@ -49,13 +49,13 @@ void flow_settings(Session& s, RunData& run) {
   d.irchtp = r.IRCHTP;
   d.ievttp = r.IEVTTP;
   d.cbf.maxsiz = r.MAXSIZ;
-  d.cbf.unit = s.registry.deferred_unit[0];
+  d.cbf.unit = s.registry.deferred_unit[UnitRegistry::kCbf];
 }
 
 void starting_locations(Session& s, RunData& run, StepLoader* loader) {
   if (run.options.start_location_option == 1) {
     LocationFileSettings set;
-    set.unit = s.registry.deferred_unit[1];
+    set.unit = s.registry.deferred_unit[UnitRegistry::kLocations];
     set.HNOFLO = run.record1.HNOFLO;
     set.listing_unit = s.listing_unit();
     read_start_locations(s.io, set, run.options, run.grid, run.steps, run.cells, loader, run.particles);

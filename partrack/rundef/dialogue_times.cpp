@@ -65,7 +65,7 @@ void transient_times(Session& s, TrackingOptions& opt) {
                                      "      COMPOSITE BUDGET FILE", "  2 = READ FROM AN EXISTING COMPOSITE BUDGET FILE"},
                                     1, 2, "2.1.3");
   opt.flow_data_option = source == 1 ? kCbfBuild : kCbfReuse;
-  const std::string& named = s.registry.deferred_name[0];  // the name file's "CBF" entry
+  const std::string& named = s.registry.deferred_name[UnitRegistry::kCbf];
   if (!trimmed(named).empty()) {
     opt.cbf_name = std::string(trimmed(named));
   } else {

@@ -14,8 +14,6 @@ namespace partrack {
 namespace {
 
 constexpr size_t kFileNameLength = 80;
-// Deferred entries of the name file.
-constexpr size_t kLocationsEntry = 1, kTimeEntry = 2;
 
 // Opens the file of a name-file entry without asking when the name file gives its name; else
 // asks for the name (`prompt`, `label`), opens it and records the name finally opened, which the
@@ -48,7 +46,7 @@ void ask_time_points(Session& s, TrackingOptions& opt) {
                                      1, 2, "2.1.7") -
                           1;
   if (opt.time_point_source == 1) {
-    open_named(s, kTimeEntry, "ENTER THE NAME OF THE DATA FILE:", "2.1.38", kOpenOld);
+    open_named(s, UnitRegistry::kTime, "ENTER THE NAME OF THE DATA FILE:", "2.1.38", kOpenOld);
     return;
   }
   float v[2] = {};
@@ -65,13 +63,13 @@ void ask_starting_locations(Session& s, TrackingOptions& opt) {
                                          1, 2, "2.1.9");
   opt.store_locations = 0;
   if (opt.start_location_option == 1) {
-    open_named(s, kLocationsEntry, "ENTER NAME OF DATA FILE CONTAINING STARTING LOCATIONS:", "2.1.39", kOpenOld);
+    open_named(s, UnitRegistry::kLocations, "ENTER NAME OF DATA FILE CONTAINING STARTING LOCATIONS:", "2.1.39", kOpenOld);
     return;
   }
   if (!ask_yes(s, "DO YOU WANT TO STORE INTERNALLY-GENERATED STARTING LOCATIONS ON DISK ?", "2.1.44")) return;
   opt.store_locations = 1;
   // The name of this file is always asked: a "LOCATIONS" name in the name file is a file to read.
-  int32_t unit = s.registry.deferred_unit[kLocationsEntry];
+  int32_t unit = s.registry.deferred_unit[UnitRegistry::kLocations];
   std::string name;
   show_prompt(s, "ENTER A FILE NAME:");
   getstr(s, name, kFileNameLength, -1, "2.1.40");

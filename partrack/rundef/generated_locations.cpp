@@ -18,7 +18,6 @@ namespace partrack {
 namespace {
 
 constexpr size_t kFaceLineLength = 78;
-constexpr size_t kLocationsEntry = 1;  // deferred entry of the starting-locations file
 
 // The faces named on one answer line: its words read as integers up to the first blank word;
 // each of 1 to 6 selects that face, other numbers are passed over. A word that is not a number
@@ -112,7 +111,7 @@ void ask_generated_locations(Session& s, RunData& run, StepLoader* loader) {
                1;
   set.reference_time = opt.reference_time;
   set.HNOFLO = run.record1.HNOFLO;
-  const int32_t save_unit = s.registry.deferred_unit[kLocationsEntry];
+  const int32_t save_unit = s.registry.deferred_unit[UnitRegistry::kLocations];
   set.save_unit = opt.store_locations != 0 ? save_unit : 0;
   set.listing_unit = s.listing_unit();
   set.batch = s.batch();

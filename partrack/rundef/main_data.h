@@ -53,8 +53,4 @@ void list_grid_size(Session& s, const GridModel& g);
 // A steady-state model runs one stress period; a transient model without stress periods stops.
 void check_stress_periods(Session& s, TimeStepTable& t);
 
-// Records 2 to 6 in order (record 6 only for transient models).
-void read_main_records(Session& s, int32_t in, GridModel& g, TimeStepTable& t, MainDataOptions& opt,
-                       std::vector<int32_t>& zone);
-
 }  // namespace partrack

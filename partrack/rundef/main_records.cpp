@@ -147,18 +147,4 @@ void read_tstart(Session& s, int32_t in, TimeStepTable& t) {
   listing_line(s.io, iout, "");
 }
 
-void read_main_records(Session& s, int32_t in, GridModel& g, TimeStepTable& t, MainDataOptions& opt,
-                       std::vector<int32_t>& zone) {
-  read_main_options(s, in, g.NROW, opt);
-  std::vector<int32_t> laycon_read;
-  read_laycon(s, in, g, laycon_read);
-  read_ibound(s, in, opt.xsection, laycon_read, g, zone);
-  read_porosity(s, in, g);
-  if (t.STEADY == 0) {
-    read_tstart(s, in, t);
-  } else {
-    t.TSTART = 0.0f;
-  }
-}
-
 }  // namespace partrack

@@ -14,15 +14,15 @@ namespace partrack {
 
 namespace {
 
-// Deferred entries of the name file and the default names of the three output files.
+// The name-file entries and the default names of the three output files.
 struct OutputFile {
   size_t entry;
   const char* text_name;
   const char* binary_name;
 };
-constexpr OutputFile kEndpoint{3, "endpoint", "endpoint.bin"};
-constexpr OutputFile kPathline{4, "pathline", "pathline.bin"};
-constexpr OutputFile kTimeSeries{5, "timesers", "timesers.bin"};
+constexpr OutputFile kEndpoint{UnitRegistry::kEndpoint, "endpoint", "endpoint.bin"};
+constexpr OutputFile kPathline{UnitRegistry::kPathline, "pathline", "pathline.bin"};
+constexpr OutputFile kTimeSeries{UnitRegistry::kTimeSeries, "timesers", "timesers.bin"};
 
 void open_output(Session& s, const OutputFile& file, int32_t form) {
   std::string name(trimmed(s.registry.deferred_name[file.entry]));

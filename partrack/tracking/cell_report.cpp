@@ -5,6 +5,7 @@
 
 #include "common/fortran_format.h"
 #include "partrack/input/listing.h"
+#include "partrack/model/discharge_mark.h"
 #include "partrack/tracking/cell_budget.h"
 #include "partrack/tracking/zcalc.h"
 
@@ -51,12 +52,10 @@ void cell_report(common::Io& io, const GridModel& g, const CellFlowSet& f, std::
     both();
   }
 
-  // The shown code: the step's cell type (a sink mark of 1000 taken back to 1) times the zone,
-  // formed in 64 bits so that a damaged composite budget file cannot overflow it.
+  // The shown code: the step's cell type without its discharge mark times the zone, formed in
+  // 64 bits so that a damaged composite budget file cannot overflow it.
   const size_t c = g.cell(J, I, K);
-  int64_t code = f.IBOUND[c];
-  if (code <= -1000 || code >= 1000) code /= 1000;
-  code *= zone[c];
+  const int64_t code = static_cast<int64_t>(unmarked(f.IBOUND[c])) * zone[c];
   const float head = f.HEAD[c], P = g.POROSITY[c];
   codes(line, code, head, P);
   both();

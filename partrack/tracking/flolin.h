@@ -33,15 +33,25 @@ struct TrackingContext {
 };
 
 // Status of a tracking call.
-inline constexpr int32_t kStillMoving = 1;  // reached TMAX, or made the cell-move limit of moves
-inline constexpr int32_t kTerminated = 0;   // no exit, weak sink, boundary, inactive or dry cell
-inline constexpr int32_t kStranded = -1;    // in an inactive or dry cell at the start; not moved
-inline constexpr int32_t kInStopZone = -2;  // in a cell of the stop zone
+enum TrackStatus : int32_t {
+  kStillMoving = 1,  // reached TMAX, or made the cell-move limit of moves
+  kTerminated = 0,   // no exit, weak sink, boundary, inactive or dry cell
+  kStranded = -1,    // in an inactive or dry cell at the start; not moved
+  kInStopZone = -2,  // in a cell of the stop zone
+};
 
-// Time-limit code: 1 TMAX is the end of the time step, 2 the next time point, 3 both. The zone
-// codes and weak-sink marks are read from the grid's IBOUND (as the driver marks it for the
-// loaded step); the flows of the step (reversed for backward tracking) from `f`.
-int32_t flolin(TrackedParticle& p, float TMAX, int32_t limit_code, const GridModel& g, const CellFlowSet& f,
-               const TrackingOptions& opt, const TrackingContext& ctx);
+// What TMAX of a call is.
+enum LimitCode : int32_t {
+  kLimitStepEnd = 1,    // the end of the time step
+  kLimitTimePoint = 2,  // the next requested time point
+  kLimitBoth = 3,       // both at once
+};
+
+// One tracking call up to TMAX. The zone codes and weak-sink marks are read from the grid's
+// IBOUND (as the driver marks it for the loaded step); the flows of the step (reversed for
+// backward tracking) from `f`. A point recorded at TMAX carries a negative time when TMAX is a
+// requested time point.
+TrackStatus flolin(TrackedParticle& p, float TMAX, LimitCode limit_code, const GridModel& g, const CellFlowSet& f,
+                   const TrackingOptions& opt, const TrackingContext& ctx);
 
 }  // namespace partrack

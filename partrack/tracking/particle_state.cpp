@@ -6,8 +6,8 @@
 #include <string>
 
 #include "common/fortran_format.h"
-#include "common/stop.h"
 #include "common/little_endian.h"
+#include "common/stop.h"
 #include "partrack/input/listing.h"
 
 namespace partrack {
@@ -43,17 +43,21 @@ StartRecord read_start_record(common::Io& io, int32_t unit, int32_t particle, in
     listing_line(io, listing_unit, msg);
     common::stop(common::kExitError);
   }
-  return StartRecord{common::le_f32(b), common::le_f32(b + 4), common::le_f32(b + 8), common::le_i32(b + 12), common::le_f32(b + 16), common::le_i32(b + 20)};
+  using common::le_f32;
+  using common::le_i32;
+  return StartRecord{le_f32(b), le_f32(b + 4), le_f32(b + 8), le_i32(b + 12), le_f32(b + 16), le_i32(b + 20)};
 }
 
 void write_start_record(common::Io& io, int32_t unit, int32_t particle, const StartRecord& r) {
+  using common::put_le_f32;
+  using common::put_le_i32;
   unsigned char b[kStartRecordBytes];
-  common::put_le_f32(b, r.X0);
-  common::put_le_f32(b + 4, r.Y0);
-  common::put_le_f32(b + 8, r.ZL0);
-  common::put_le_i32(b + 12, r.code);
-  common::put_le_f32(b + 16, r.TR);
-  common::put_le_i32(b + 20, r.step);
+  put_le_f32(b, r.X0);
+  put_le_f32(b + 4, r.Y0);
+  put_le_f32(b + 8, r.ZL0);
+  put_le_i32(b + 12, r.code);
+  put_le_f32(b + 16, r.TR);
+  put_le_i32(b + 20, r.step);
   io.units.at(unit).write_record(particle, b, sizeof b);
 }
 

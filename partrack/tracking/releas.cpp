@@ -29,7 +29,9 @@ int32_t releas(common::Io& io, int32_t particle, ParticleState& ps, const GridMo
   if (!(ZL >= -1.0f && ZL <= 1.0f)) return 0;
   const float Z = zcalc(ZL, J, I, K, head, g, io.units, set.listing_unit);
   const float TS = saturated_top(head, g.LAYCON[static_cast<size_t>(K - 1)], g.TOPELEV[c]);
-  if (!(Z >= g.BOTELEV[c] && Z <= TS)) return 0;
+  // A position in the bed below lies under the cell bottom; where the layers touch without a
+  // bed it would sit on the bottom itself, and is held back all the same.
+  if (ZL < 0.0f || !(Z >= g.BOTELEV[c] && Z <= TS)) return 0;
   ps.Z[p] = Z;
   ps.T[p] = kReleased;
   T = r.TR;

@@ -22,9 +22,10 @@ struct ReleaseSettings {
 // driver's working time, in/out) to TMAX, with the flow data f of cumulative step `step`:
 // reads its start record; TR >= TMAX leaves it pending and returns 1; TR < T returns 0 and
 // changes nothing; code 0 sets T to kReleased. Otherwise the release cell (the start cell's
-// node) must be wet and the local z within -1..1 with an elevation inside BOTELEV..TS: then Z is
-// stored, T becomes kReleased, the working time becomes TR and the start record is written back
-// with code 0 and `step` as release step. Returns the pending flag.
+// node) must be wet and the local z within 0..1 with an elevation inside BOTELEV..TS (zcalc
+// stops the run for a local z below 0 in the bottom layer): then Z is stored, T becomes
+// kReleased, the working time becomes TR and the start record is written back with code 0 and
+// `step` as release step. A particle not released stays waiting. Returns the pending flag.
 int32_t releas(common::Io& io, int32_t particle, ParticleState& ps, const GridModel& g, const CellFlowSet& f,
                float& T, float TMAX, int32_t step, const ReleaseSettings& set);
 

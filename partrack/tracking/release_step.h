@@ -22,7 +22,8 @@ class StepLoader {
 
 // Follows the step of successive release times: the step is looked up (getps at TR + the
 // reference time) only when TR changes, and the loader is called only when the step changes.
-// Steady-state runs (STEADY = 1) use the flow data already loaded and never call the loader.
+// Steady-state runs (STEADY = 1) use the flow data already loaded and never call the loader; so
+// does a transient run given no loader.
 class ReleaseStep {
  public:
   ReleaseStep(const TimeStepTable& t, float reference_time, StepLoader* loader)

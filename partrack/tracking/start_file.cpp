@@ -47,7 +47,7 @@ bool next_line(common::Io& io, LocationReader& r, size_t columns) {
   if (st != common::IoStatus::Ok) input_error_stop(io, r.unit, st);
   if (r.line.size() > columns && (r.line.size() >= kLineLimit || !blank(std::string_view(r.line).substr(columns)))) {
     std::string what = "LINE LONGER THAN";
-    fortran::put_i(what, static_cast<int64_t>(columns), 4);
+    fortran::put_free(what, static_cast<int64_t>(columns));
     what += " CHARACTERS IN LINE:";
     line_error(io, r, what, r.line);
   }

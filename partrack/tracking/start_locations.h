@@ -24,8 +24,9 @@ struct LocationFileSettings {
 
 // Writes "  " and "STARTING LOCATIONS NOW BEING READ FROM FILE..." to the listing file, clears
 // `ps`, identifies the file (slftyp) and reads locations until the end of the list or the
-// particle maximum. A plain line with a release time is skipped when tracking backward or when
-// the release time is not below opt.stop_time. In a transient run each release time's step
+// particle maximum. A plain line that gives a release time is skipped when that time is not 0
+// and tracking is backward, or when it is not below opt.stop_time. In a transient run each
+// release time's step
 // (opt.reference_time + TR) is loaded into `f` through `loader` when it changes; a location in
 // no time step is skipped, and so is one that getijk rejects. Then " STARTING LOCATIONS HAVE
 // BEEN READ FROM FILE" and " NUMBER OF VALID PARTICLES =" I10 go to the listing file; with no

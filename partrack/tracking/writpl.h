@@ -3,7 +3,9 @@
 // kernel's points into these records.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
+#include <type_traits>
 
 #include "common/units.h"
 #include "partrack/model/output_records.h"
@@ -14,6 +16,30 @@ namespace partrack {
 
 inline constexpr const char* kPathlineFull = "(I7,1X,1P,E12.5,4(1X,E12.5),3(1X,I4),1X,I7)";
 inline constexpr const char* kPathlineCompact = "(I7,1X,1P,E12.5,4(1X,E12.5),2(1X,I7))";
+
+// The pathline file's record layouts, one list of fields per form in file order, for writpl and
+// the readers: the full form's (the cell) and the compact and binary forms' (the node number),
+// each handed to `f` as one argument list; `cells` hands over the cell with its node number.
+struct PathlineLayout {
+  using Record = PathlineRecord;
+  static constexpr const char* kFull = kPathlineFull;
+  static constexpr const char* kCompact = kPathlineCompact;
+  static constexpr size_t kBytes = kPathlineBytes;
+  template <class R, class F>
+    requires std::same_as<std::remove_const_t<R>, Record>
+  static decltype(auto) cell_fields(R& r, F&& f) {
+    return f(r.ip, r.x, r.y, r.zl, r.z, r.t, r.j, r.i, r.k, r.kstp);
+  }
+  template <class R, class F>
+    requires std::same_as<std::remove_const_t<R>, Record>
+  static decltype(auto) node_fields(R& r, F&& f) {
+    return f(r.ip, r.x, r.y, r.zl, r.z, r.t, r.node, r.kstp);
+  }
+  template <class F>
+  static bool cells(Record& r, F&& f) {
+    return f(r.j, r.i, r.k, r.node);
+  }
+};
 
 // Writes `r` as one record of `out`'s form: particle number, position (x, y, local z, z),
 // tracking time (negative at a time point), cell and cumulative time step. The node number of the

@@ -25,6 +25,8 @@ TEST(LittleEndian, ValuesReadAndWrittenLowByteFirst) {
   EXPECT_EQ(std::vector<unsigned char>(out, out + 8), std::vector<unsigned char>(bytes, bytes + 8));
   common::put_le_i32(out, -2);
   EXPECT_EQ(common::le_i32(out), -2);
+  common::put_le_u64(out, 0x0102030405060708u);
+  EXPECT_EQ(std::vector<unsigned char>(out, out + 8), (std::vector<unsigned char>{8, 7, 6, 5, 4, 3, 2, 1}));
 }
 
 TEST(BudgetLayout, HeadersOfBothLayoutsAndTheCompactExtension) {

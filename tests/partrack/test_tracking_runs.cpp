@@ -105,7 +105,7 @@ TEST(TrackingRuns, BundledExampleRunsForwardAndBackward) {
       EXPECT_EQ(summary->total, 600);
       EXPECT_FALSE(read_pathlines(d / "forward.pth", kFull, m).empty());
     } else {
-      EXPECT_EQ(summary->total, 36);
+      EXPECT_EQ(summary->total, 27);
       for (const EndpointRecord& e : ends)
         EXPECT_EQ(cell3(e.j0, e.i0, e.k0), cell3(13, 13, 2));
     }
