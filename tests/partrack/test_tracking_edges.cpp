@@ -144,6 +144,57 @@ TEST(TrackingEdges, TimePointOnAStepBoundaryAndReleasesAtTimeZero) {
   EXPECT_TRUE(has_line(o, new_step_line(3)));
 }
 
+// Time points read from the time-point file: its first record gives their number and a factor,
+// each later line one point (its first value), the factor applied. After the last one the run
+// tracks on to the step ends.
+TEST(TrackingEdges, TimePointsFromTheTimePointFile) {
+  TempDir d;
+  const Model m = generated_model(three_steps(), d.path(), "steps");
+  RunSpec spec = pathlines_from(1, 0.0f, 0);
+  spec.mode = 2;
+  spec.time_point_file = true;
+  RunFiles files;
+  files.time_points = "3, 2.0   number of points, factor\n10\n25.5 more words\n\n40\n";
+  const RunOutput o = run_tracking(d.path(), m, spec, files);
+  check_consistent(o, spec, m);
+  std::vector<float> times;
+  for (const TimeSeriesRecord& r : o.series)
+    if (r.ip == 1) times.push_back(r.t);
+  EXPECT_EQ(times, (std::vector<float>{0.0f, 20.0f, 51.0f, 80.0f}));
+  EXPECT_EQ(o.endpoints[0].t, 300.0f);
+}
+
+// A typed run announces the tracking on the console before the summary; without any particle it
+// stops there, saying so on the console.
+TEST(TrackingEdges, TypedRunAnnouncesTheTrackingOrStopsWithoutParticles) {
+  for (const bool particles : {true, false}) {
+    SCOPED_TRACE(particles ? "with particles" : "without particles");
+    TempDir d;
+    flowmodel::ModelRecipe recipe = three_steps();
+    recipe.inactive = {{{6, 1, 1}}, {{6, 2, 1}}};
+    Model m = generated_model(recipe, d.path(), "steps");
+    m.laycon = {1};
+    RunSpec spec = pathlines_from(1, 0.0f, 0);
+    spec.mode = 0;
+    if (!particles) spec.subregions[0].box = {6, 6, 1, 2, 1, 1};
+    run_tracking(d.path(), m, spec);  // writes the run's files; its batch run is not looked at
+    std::string keys = "run.nam\n";
+    for (const std::string& a : answers(m, spec)) keys += a + "\n";
+    const auto r = testsupport::run_program(testsupport::partrack_exe(), {"i"}, d.path(), keys, 60);
+    const std::string announce = "\n NOW COMPUTING PARTICLE PATHS...\n\n";
+    if (particles) {
+      EXPECT_EQ(r.exit_code, 0) << r.out;
+      const size_t at = r.out.find(announce);
+      ASSERT_NE(at, std::string::npos) << r.out;
+      EXPECT_EQ(r.out.substr(at + announce.size()).rfind("\n TRAVEL TIME SUMMARY FOR ALL PARTICLES:\n", 0), 0u);
+    } else {
+      EXPECT_NE(r.exit_code, 0);
+      EXPECT_TRUE(r.out.ends_with(announce + " NUMBER OF PARTICLES = 0. RUN STOPPED.\n")) << r.out;
+      EXPECT_EQ(testsupport::read_file(d / "run.lst").find("NUMBER OF PARTICLES = 0"), std::string::npos);
+    }
+  }
+}
+
 // Tracking that reaches the end of the last stored step leaves the moving particles active at
 // that time, with the code of the last tracked step.
 TEST(TrackingEdges, LastStoredStepReachedLeavesTheParticlesActive) {
