@@ -19,7 +19,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +38,7 @@
 #include "partrack/tracking/flolin.h"
 #include "partrack/tracking/particle_state.h"
 #include "partrack/tracking/writep.h"
+#include "bench/timing.h"
 #include "tools/flowmodel/flow_model.h"
 
 extern char** environ;
@@ -50,17 +50,8 @@ namespace fs = std::filesystem;
 constexpr int32_t kNcol = 62, kNrow = 334, kNlay = 50;
 constexpr int32_t kParticles = (kNcol - 2) * kNrow * kNlay;
 
-double seconds_since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// CPU time of this thread: unlike the wall clock it leaves out the waits for the disk and for
-// the other work of a shared machine.
-double cpu_seconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-}
+using benchtiming::cpu_seconds;
+using benchtiming::seconds_since;
 
 // Wall-clock and CPU seconds of one piece of work.
 struct Seconds {

@@ -1,7 +1,8 @@
 // Complete batch runs of partrack for the tests: a model's files in a temporary folder, its main
 // data file, the answers of the whole dialogue built from a readable run description, the run of
-// the real program, and readers of what it wrote (endpoint, pathline and time-series files in the
-// three forms, the run summary and the status lines of the listing file).
+// the real program, what it wrote read back (endpoint, pathline and time-series files in the three
+// forms, the run summary and the status lines of the listing file), and the checks that every
+// complete run must pass.
 #pragma once
 
 #include <algorithm>
@@ -16,8 +17,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/little_endian.h"
 #include "partrack/model/output_records.h"
+#include "partrack/tracking/read_output.h"
 #include "common/fortran_format.h"
 #include "tests/support/dis_fixture.h"
 #include "tests/support/test_support.h"
@@ -240,184 +241,40 @@ inline std::vector<std::string> words(const std::string& line) {
 inline float real_of(const std::string& w) { return std::strtof(w.c_str(), nullptr); }
 inline int32_t int_of(const std::string& w) { return static_cast<int32_t>(std::strtol(w.c_str(), nullptr, 10)); }
 
-inline void cell_of_node(int32_t node, const Model& m, int32_t& j, int32_t& i, int32_t& k) {
-  const int32_t layer = m.ncol * m.nrow;
-  k = (node - 1) / layer + 1;
-  const int32_t r = node - (k - 1) * layer;
-  i = (r - 1) / m.ncol + 1;
-  j = r - (i - 1) * m.ncol;
-}
-
-// The records of an output file after its header, checked against the layouts: each text record
-// `full` or `compact` columns wide with its number of fields, binary files a whole number of
-// records of `bytes` after the 84-byte header. `parse` turns one record's fields (text) or words
-// (binary: 4-byte little-endian items) into a record.
-template <class Record, class TextParse, class BinaryParse>
-std::vector<Record> read_records(const fs::path& p, int form, size_t full, size_t compact, size_t full_words,
-                                 size_t compact_words, size_t bytes, TextParse text, BinaryParse binary) {
+// The records of an output file read back with the program's own reader, which checks each
+// record against its layout and the grid; text records must also have their layout's width.
+template <class Record>
+std::vector<Record> read_output(const fs::path& p, int form, const Model& m, partrack::OutputKind kind, size_t full,
+                                size_t compact) {
   std::vector<Record> out;
-  if (form == kBinary) {
-    const std::string b = testsupport::read_file(p);
-    EXPECT_GE(b.size(), 84u) << p;
-    if (b.size() < 84) return out;
-    EXPECT_EQ(b.substr(0, 80), kBanner + std::string(80 - kBanner.size(), ' ')) << p;
-    EXPECT_EQ((b.size() - 84) % bytes, 0u) << p << ": not a whole number of records";
-    const auto* u = reinterpret_cast<const unsigned char*>(b.data());
-    for (size_t at = 84; at + bytes <= b.size(); at += bytes) out.push_back(binary(u + at));
-    return out;
-  }
-  const std::vector<std::string> lines = testsupport::read_lines(p);
-  EXPECT_FALSE(lines.empty()) << p;
-  if (lines.empty()) return out;
-  EXPECT_EQ(lines[0].rfind("@ [ " + kBanner + (form == kCompact ? "(COMPACT)" : " ") + "(TREF=", 0), 0u) << lines[0];
-  for (size_t n = 1; n < lines.size(); ++n) {
-    const std::vector<std::string> w = words(lines[n]);
-    EXPECT_EQ(lines[n].size(), form == kCompact ? compact : full) << p << " line " << n + 1 << ": " << lines[n];
-    EXPECT_EQ(w.size(), form == kCompact ? compact_words : full_words) << p << " line " << n + 1 << ": " << lines[n];
-    if (w.size() != (form == kCompact ? compact_words : full_words)) continue;
-    out.push_back(text(w));
+  common::UnitTable units;
+  EXPECT_TRUE(units.open(1, p.string(), common::OpenStatus::Old, form == kBinary ? common::Form::Stream : common::Form::Text))
+      << p;
+  if (!units.is_open(1)) return out;
+  partrack::OutputReader reader(units.at(1), m.ncol, m.nrow, m.nlay);
+  EXPECT_EQ(reader.open(kind), partrack::ReadResult::Ok) << p << ": " << reader.error();
+  EXPECT_EQ(reader.header().form, form) << p;
+  EXPECT_EQ(reader.header().banner, kBanner) << p;
+  Record r;
+  partrack::ReadResult st;
+  while ((st = reader.next(r)) == partrack::ReadResult::Ok) out.push_back(r);
+  EXPECT_EQ(st, partrack::ReadResult::End) << p << ": " << reader.error();
+  if (form != kBinary) {
+    const std::vector<std::string> lines = testsupport::read_lines(p);
+    for (size_t n = 1; n < lines.size(); ++n)
+      EXPECT_EQ(lines[n].size(), form == kCompact ? compact : full) << p << " line " << n + 1 << ": " << lines[n];
   }
   return out;
 }
 
 inline std::vector<EndpointRecord> read_endpoints(const fs::path& p, int form, const Model& m) {
-  return read_records<EndpointRecord>(
-      p, form, 167, 138, 19, 14, 56,
-      [&](const std::vector<std::string>& w) {
-        EndpointRecord r;
-        size_t n = 0;
-        r.izone = int_of(w[n++]);
-        if (form == kCompact) {
-          r.node = int_of(w[n++]);
-          cell_of_node(r.node, m, r.j, r.i, r.k);
-        } else {
-          r.j = int_of(w[n++]);
-          r.i = int_of(w[n++]);
-          r.k = int_of(w[n++]);
-        }
-        r.x = real_of(w[n++]);
-        r.y = real_of(w[n++]);
-        if (form != kCompact) {
-          r.z = real_of(w[n++]);
-          r.has_z = true;
-        }
-        r.zl = real_of(w[n++]);
-        r.t = real_of(w[n++]);
-        r.x0 = real_of(w[n++]);
-        r.y0 = real_of(w[n++]);
-        r.zl0 = real_of(w[n++]);
-        if (form == kCompact) {
-          r.node0 = int_of(w[n++]);
-          cell_of_node(r.node0, m, r.j0, r.i0, r.k0);
-        } else {
-          r.j0 = int_of(w[n++]);
-          r.i0 = int_of(w[n++]);
-          r.k0 = int_of(w[n++]);
-        }
-        r.izone0 = int_of(w[n++]);
-        r.kstp = int_of(w[n++]);
-        r.icode = int_of(w[n++]);
-        r.tr = real_of(w[n++]);
-        return r;
-      },
-      [&](const unsigned char* b) {
-        EndpointRecord r;
-        r.izone = common::le_i32(b);
-        r.node = common::le_i32(b + 4);
-        cell_of_node(r.node, m, r.j, r.i, r.k);
-        r.x = common::le_f32(b + 8);
-        r.y = common::le_f32(b + 12);
-        r.zl = common::le_f32(b + 16);
-        r.t = common::le_f32(b + 20);
-        r.x0 = common::le_f32(b + 24);
-        r.y0 = common::le_f32(b + 28);
-        r.zl0 = common::le_f32(b + 32);
-        r.node0 = common::le_i32(b + 36);
-        cell_of_node(r.node0, m, r.j0, r.i0, r.k0);
-        r.izone0 = common::le_i32(b + 40);
-        r.kstp = common::le_i32(b + 44);
-        r.icode = common::le_i32(b + 48);
-        r.tr = common::le_f32(b + 52);
-        return r;
-      });
+  return read_output<EndpointRecord>(p, form, m, partrack::OutputKind::Endpoint, 167, 138);
 }
-
 inline std::vector<PathlineRecord> read_pathlines(const fs::path& p, int form, const Model& m) {
-  return read_records<PathlineRecord>(
-      p, form, 95, 88, 10, 8, 32,
-      [&](const std::vector<std::string>& w) {
-        PathlineRecord r;
-        r.ip = int_of(w[0]);
-        r.x = real_of(w[1]);
-        r.y = real_of(w[2]);
-        r.zl = real_of(w[3]);
-        r.z = real_of(w[4]);
-        r.t = real_of(w[5]);
-        if (form == kCompact) {
-          r.node = int_of(w[6]);
-          cell_of_node(r.node, m, r.j, r.i, r.k);
-          r.kstp = int_of(w[7]);
-        } else {
-          r.j = int_of(w[6]);
-          r.i = int_of(w[7]);
-          r.k = int_of(w[8]);
-          r.kstp = int_of(w[9]);
-        }
-        return r;
-      },
-      [&](const unsigned char* b) {
-        PathlineRecord r;
-        r.ip = common::le_i32(b);
-        r.x = common::le_f32(b + 4);
-        r.y = common::le_f32(b + 8);
-        r.zl = common::le_f32(b + 12);
-        r.z = common::le_f32(b + 16);
-        r.t = common::le_f32(b + 20);
-        r.node = common::le_i32(b + 24);
-        cell_of_node(r.node, m, r.j, r.i, r.k);
-        r.kstp = common::le_i32(b + 28);
-        return r;
-      });
+  return read_output<PathlineRecord>(p, form, m, partrack::OutputKind::Pathline, 95, 88);
 }
-
 inline std::vector<TimeSeriesRecord> read_time_series(const fs::path& p, int form, const Model& m) {
-  return read_records<TimeSeriesRecord>(
-      p, form, 100, 93, 11, 9, 36,
-      [&](const std::vector<std::string>& w) {
-        TimeSeriesRecord r;
-        size_t n = 0;
-        r.itp = int_of(w[n++]);
-        r.ip = int_of(w[n++]);
-        if (form == kCompact) {
-          r.node = int_of(w[n++]);
-          cell_of_node(r.node, m, r.j, r.i, r.k);
-        } else {
-          r.j = int_of(w[n++]);
-          r.i = int_of(w[n++]);
-          r.k = int_of(w[n++]);
-        }
-        r.x = real_of(w[n++]);
-        r.y = real_of(w[n++]);
-        r.z = real_of(w[n++]);
-        r.zl = real_of(w[n++]);
-        r.t = real_of(w[n++]);
-        r.kstp = int_of(w[n++]);
-        return r;
-      },
-      [&](const unsigned char* b) {
-        TimeSeriesRecord r;
-        r.itp = common::le_i32(b);
-        r.ip = common::le_i32(b + 4);
-        r.node = common::le_i32(b + 8);
-        cell_of_node(r.node, m, r.j, r.i, r.k);
-        r.x = common::le_f32(b + 12);
-        r.y = common::le_f32(b + 16);
-        r.z = common::le_f32(b + 20);
-        r.zl = common::le_f32(b + 24);
-        r.t = common::le_f32(b + 28);
-        r.kstp = common::le_i32(b + 32);
-        return r;
-      });
+  return read_output<TimeSeriesRecord>(p, form, m, partrack::OutputKind::TimeSeries, 100, 93);
 }
 
 // ---- the run summary ----
