@@ -23,6 +23,11 @@ namespace {
 constexpr size_t kEndpointEntry = 3;  // deferred name-file entry of the endpoint file
 constexpr int32_t kStatusLines = 1000;
 
+// Category of a termination code: code mod 10 for a code of 0 or more (0 active, 1 stopped at a
+// sink, source or boundary, 2 stopped in the stop zone), else the code (-1 stranded, -2 never
+// released).
+int32_t category_of(int32_t code) { return code >= 0 ? code % 10 : code; }
+
 // Counters of the categories 0, 1, 2, -1 and -2.
 struct Counts {
   std::array<int32_t, 5> n{};
@@ -145,7 +150,7 @@ void run_summary(Session& s, const RunData& run, bool status_lines, int32_t last
   for (int32_t number = 1; number <= np; ++number) {
     const size_t p = static_cast<size_t>(number - 1);
     const StartRecord r = read_start_record(s.io, kWorkFileUnit, number, iout);
-    const int32_t category = termination_category(r.code);
+    const int32_t category = category_of(r.code);
     int32_t i0 = 0, j0 = 0, k0 = 0;
     nd2ijk(ps.start_cell[p] < 0 ? -ps.start_cell[p] : ps.start_cell[p], g.NROW, g.NCOL, i0, j0, k0);
     counts.add(category);
@@ -200,7 +205,7 @@ void run_summary(Session& s, const RunData& run, bool status_lines, int32_t last
   for (int32_t number = 1; number <= np; ++number) {
     const size_t p = static_cast<size_t>(number - 1);
     const StartRecord r = read_start_record(s.io, kWorkFileUnit, number, iout);
-    if (opt.endpoint_option != 0 && termination_category(r.code) != 2) continue;
+    if (opt.endpoint_option != 0 && category_of(r.code) != 2) continue;
     const float T = ps.T[p];
     if (T >= 0.0f && r.code != kCodePending && T - r.TR <= st.average) ++st.below;
   }

@@ -11,11 +11,6 @@
 
 namespace partrack {
 
-// Termination category of a termination code: code mod 10 for a code of 0 or more (0 active, 1
-// stopped at a sink, source or boundary, 2 stopped in the stop zone), else the code (-1 stranded,
-// -2 never released).
-inline int32_t termination_category(int32_t code) { return code >= 0 ? code % 10 : code; }
-
 // The summary of `run`, whose grid IBOUND holds the zone marks of the last loaded step.
 // `status_lines`: the answer to the summary question; `last_tracked_step`: the step of the last
 // tracking call, the step of the code 10*s given to particles still moving.

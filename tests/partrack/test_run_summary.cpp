@@ -27,8 +27,8 @@ flowmodel::ModelRecipe rows_east(int32_t layers) {
   return r;
 }
 
-RunSpec one_per_row(int32_t column) {
-  RunSpec s;
+RunPlan one_per_row(int32_t column) {
+  RunPlan s;
   Subregion sub;
   sub.box = {column, column, 1, 3, 1, 1};
   s.subregions = {sub};
@@ -45,11 +45,11 @@ TEST(RunSummary, NoParticleInTheStatistics) {
   TempDir d;
   Model m = generated_model(rows_east(1), d.path(), "rows");
   m.ibound[m.cell(3, 1, 1)] = 2;
-  RunSpec spec = one_per_row(10);
-  spec.stop_zone = 2;
-  spec.endpoint_option = 1;
-  const RunOutput o = run_tracking(d.path(), m, spec);
-  check_consistent(o, spec, m);
+  RunPlan plan = one_per_row(10);
+  plan.stop_zone = 2;
+  plan.endpoint_option = 1;
+  const RunOutput o = run_tracking(d.path(), m, plan);
+  check_consistent(o, plan, m);
   EXPECT_TRUE(o.endpoints.empty());
   const std::vector<std::string> report = {
       "",
@@ -70,18 +70,32 @@ TEST(RunSummary, NoParticleInTheStatistics) {
   EXPECT_EQ(tail(o.console, report.size()), report);
 }
 
+// A silent run shows nothing on the console; the listing file has the summary all the same.
+TEST(RunSummary, SilentRunReportsInTheListingFileOnly) {
+  TempDir d;
+  const Model m = generated_model(rows_east(1), d.path(), "rows");
+  const RunPlan plan = one_per_row(10);
+  RunFiles files;
+  files.batch_words = "BATCH SILENT";
+  const RunOutput o = run_tracking(d.path(), m, plan, files);
+  ASSERT_EQ(o.result.exit_code, 0);
+  EXPECT_EQ(o.result.out, "");
+  ASSERT_TRUE(o.summary.has_value());
+  EXPECT_EQ(o.summary->counts[1], 3);
+}
+
 // Zone 2 across the middle row: only the particle of that row stops there and gets an endpoint
 // record and a travel time; the others are still counted.
 TEST(RunSummary, RecordingOptionOneWritesOnlyTheParticlesStoppedInTheZone) {
   TempDir d;
   Model m = generated_model(rows_east(1), d.path(), "rows");
   m.ibound[m.cell(15, 2, 1)] = 2;
-  RunSpec spec = one_per_row(5);
-  spec.stop_zone = 2;
-  spec.endpoint_option = 1;
-  spec.form = kBinary;
-  const RunOutput o = run_tracking(d.path(), m, spec);
-  check_consistent(o, spec, m);
+  RunPlan plan = one_per_row(5);
+  plan.stop_zone = 2;
+  plan.endpoint_option = 1;
+  plan.form = kBinary;
+  const RunOutput o = run_tracking(d.path(), m, plan);
+  check_consistent(o, plan, m);
   ASSERT_EQ(o.endpoints.size(), 1u);
   const EndpointRecord& e = o.endpoints[0];
   EXPECT_EQ(e.icode, 12);
@@ -97,11 +111,11 @@ TEST(RunSummary, RecordingOptionOneWritesOnlyTheParticlesStoppedInTheZone) {
 TEST(RunSummary, StatusLinesForTheFirstThousandParticlesOnly) {
   TempDir d;
   const Model m = generated_model(rows_east(1), d.path(), "rows");
-  RunSpec spec = one_per_row(4);
-  spec.subregions[0].box = {4, 4, 2, 2, 1, 1};
-  spec.subregions[0].inside = {7, 11, 13};  // 1001 particles
-  const RunOutput o = run_tracking(d.path(), m, spec);
-  check_consistent(o, spec, m);
+  RunPlan plan = one_per_row(4);
+  plan.subregions[0].box = {4, 4, 2, 2, 1, 1};
+  plan.subregions[0].inside = {7, 11, 13};  // 1001 particles
+  const RunOutput o = run_tracking(d.path(), m, plan);
+  check_consistent(o, plan, m);
   EXPECT_EQ(o.summary->total, 1001);
   EXPECT_EQ(status_lines(o.listing).size(), 1000u);
   EXPECT_EQ(std::count(o.listing.begin(), o.listing.end(), "  ******** PARTICLE TERMINATION INFORMATION"), 1);
@@ -124,13 +138,13 @@ TEST(RunSummary, NeverReleasedParticleInEndpointAndPathlineMode) {
     testsupport::write_file(d / "bed.dis", dis);
     m.laycbd = {1, 0};
     testsupport::write_file(d / "start.loc", "2 2 1 0.5 0.5 0.5 0 0 0 0.0\n3 2 1 0.5 0.5 -0.5 0 0 0 10.0\n");
-    RunSpec spec;
-    spec.mode = mode;
-    spec.locations_file = true;
+    RunPlan plan;
+    plan.mode = mode;
+    plan.locations_file = true;
     RunFiles files;
     files.locations = "start.loc";
-    const RunOutput o = run_tracking(d.path(), m, spec, files);
-    check_consistent(o, spec, m);
+    const RunOutput o = run_tracking(d.path(), m, plan, files);
+    check_consistent(o, plan, m);
     EXPECT_EQ(o.summary->counts[4], 1);
     EXPECT_EQ(o.summary->accounted, 2);
     ASSERT_EQ(o.endpoints.size(), mode == 0 ? 1u : 2u);

@@ -25,8 +25,8 @@ flowmodel::ModelRecipe three_steps() {
   return r;
 }
 
-RunSpec pathlines_from(int32_t period, float relative, int32_t direction) {
-  RunSpec s;
+RunPlan pathlines_from(int32_t period, float relative, int32_t direction) {
+  RunPlan s;
   s.mode = 1;
   s.ref_period = period;
   s.relative_time = relative;
@@ -56,9 +56,11 @@ TEST(TrackingEdges, RelativeTimeQuarterReachesTheStepBoundaryAfter75ForwardAnd25
     SCOPED_TRACE(c.direction == 0 ? "forward" : "backward");
     TempDir d;
     const Model m = generated_model(three_steps(), d.path(), "steps");
-    const RunSpec spec = pathlines_from(2, 0.25f, c.direction);
-    const RunOutput o = run_tracking(d.path(), m, spec);
-    check_consistent(o, spec, m);
+    const RunPlan plan = pathlines_from(2, 0.25f, c.direction);
+    const RunOutput o = run_tracking(d.path(), m, plan);
+    check_consistent(o, plan, m);
+    EXPECT_TRUE(has_line(o, " INITIAL BUDGET AND HEAD DATA READ FROM CBF FOR:"));
+    EXPECT_TRUE(has_line(o, "          PERIOD    2  STEP     1  (CUMULATIVE TIME STEP =      2)"));
     EXPECT_TRUE(has_line(o, new_step_line(c.next_step)));
     const auto paths = paths_of(o.pathlines, 2);
     for (const auto& path : paths) {
@@ -93,13 +95,13 @@ TEST(TrackingEdges, StopTimeInsideTheReferenceStep) {
     TempDir d;
     Model m = generated_model(three_steps(), d.path(), "steps");
     m.cbf_range = c.cbf_range;
-    RunSpec spec = pathlines_from(2, 0.25f, 0);
-    spec.stop_time = 50.0f;
-    spec.time_points = c.time_point;
-    spec.interval = 20.0f;
-    spec.max_points = 1;
-    const RunOutput o = run_tracking(d.path(), m, spec);
-    check_consistent(o, spec, m);
+    RunPlan plan = pathlines_from(2, 0.25f, 0);
+    plan.stop_time = 50.0f;
+    plan.time_points = c.time_point;
+    plan.interval = 20.0f;
+    plan.max_points = 1;
+    const RunOutput o = run_tracking(d.path(), m, plan);
+    check_consistent(o, plan, m);
     EXPECT_EQ(has_line(o, new_step_line(3)), c.next_step_loaded);
     const int32_t last_step = c.next_step_loaded ? 3 : 2;
     for (const EndpointRecord& e : o.endpoints) {
@@ -123,12 +125,12 @@ TEST(TrackingEdges, StopTimeInsideTheReferenceStep) {
 TEST(TrackingEdges, TimePointOnAStepBoundaryAndReleasesAtTimeZero) {
   TempDir d;
   const Model m = generated_model(three_steps(), d.path(), "steps");
-  RunSpec spec = pathlines_from(1, 0.0f, 0);
-  spec.mode = 2;
-  spec.interval = 50.0f;
-  spec.max_points = 5;
-  const RunOutput o = run_tracking(d.path(), m, spec);
-  check_consistent(o, spec, m);
+  RunPlan plan = pathlines_from(1, 0.0f, 0);
+  plan.mode = 2;
+  plan.interval = 50.0f;
+  plan.max_points = 5;
+  const RunOutput o = run_tracking(d.path(), m, plan);
+  check_consistent(o, plan, m);
   ASSERT_GE(o.series.size(), 2u * 6u);
   for (size_t n = 0; n < 2; ++n) {
     EXPECT_EQ(o.series[n].itp, 0);
@@ -150,13 +152,13 @@ TEST(TrackingEdges, TimePointOnAStepBoundaryAndReleasesAtTimeZero) {
 TEST(TrackingEdges, TimePointsFromTheTimePointFile) {
   TempDir d;
   const Model m = generated_model(three_steps(), d.path(), "steps");
-  RunSpec spec = pathlines_from(1, 0.0f, 0);
-  spec.mode = 2;
-  spec.time_point_file = true;
+  RunPlan plan = pathlines_from(1, 0.0f, 0);
+  plan.mode = 2;
+  plan.time_point_file = true;
   RunFiles files;
   files.time_points = "3, 2.0   number of points, factor\n10\n25.5 more words\n\n40\n";
-  const RunOutput o = run_tracking(d.path(), m, spec, files);
-  check_consistent(o, spec, m);
+  const RunOutput o = run_tracking(d.path(), m, plan, files);
+  check_consistent(o, plan, m);
   std::vector<float> times;
   for (const TimeSeriesRecord& r : o.series)
     if (r.ip == 1) times.push_back(r.t);
@@ -174,12 +176,12 @@ TEST(TrackingEdges, TypedRunAnnouncesTheTrackingOrStopsWithoutParticles) {
     recipe.inactive = {{{6, 1, 1}}, {{6, 2, 1}}};
     Model m = generated_model(recipe, d.path(), "steps");
     m.laycon = {1};
-    RunSpec spec = pathlines_from(1, 0.0f, 0);
-    spec.mode = 0;
-    if (!particles) spec.subregions[0].box = {6, 6, 1, 2, 1, 1};
-    run_tracking(d.path(), m, spec);  // writes the run's files; its batch run is not looked at
+    RunPlan plan = pathlines_from(1, 0.0f, 0);
+    plan.mode = 0;
+    if (!particles) plan.subregions[0].box = {6, 6, 1, 2, 1, 1};
+    run_tracking(d.path(), m, plan);  // writes the run's files; its batch run is not looked at
     std::string keys = "run.nam\n";
-    for (const std::string& a : answers(m, spec)) keys += a + "\n";
+    for (const std::string& a : answers(m, plan)) keys += a + "\n";
     const auto r = testsupport::run_program(testsupport::partrack_exe(), {"i"}, d.path(), keys, 60);
     const std::string announce = "\n NOW COMPUTING PARTICLE PATHS...\n\n";
     if (particles) {
@@ -200,10 +202,10 @@ TEST(TrackingEdges, TypedRunAnnouncesTheTrackingOrStopsWithoutParticles) {
 TEST(TrackingEdges, LastStoredStepReachedLeavesTheParticlesActive) {
   TempDir d;
   const Model m = generated_model(three_steps(), d.path(), "steps");
-  RunSpec spec = pathlines_from(3, 0.0f, 0);
-  spec.mode = 0;
-  const RunOutput o = run_tracking(d.path(), m, spec);
-  check_consistent(o, spec, m);
+  RunPlan plan = pathlines_from(3, 0.0f, 0);
+  plan.mode = 0;
+  const RunOutput o = run_tracking(d.path(), m, plan);
+  check_consistent(o, plan, m);
   EXPECT_EQ(o.summary->counts[0], 2);
   for (const EndpointRecord& e : o.endpoints) {
     EXPECT_EQ(e.t, 100.0f);
@@ -235,10 +237,10 @@ TEST(TrackingEdges, SteadyParticleStillMovingAt1e29IsReportedActive) {
   for (const std::optional<float> stop : {std::optional<float>{}, std::optional<float>{1.0e29f},
                                           std::optional<float>{5.0e29f}}) {
     SCOPED_TRACE(stop ? std::to_string(*stop) : "no stop time");
-    RunSpec spec;
-    spec.stop_time = stop;
-    const RunOutput o = run_tracking(d.path(), m, spec);
-    check_consistent(o, spec, m);
+    RunPlan plan;
+    plan.stop_time = stop;
+    const RunOutput o = run_tracking(d.path(), m, plan);
+    check_consistent(o, plan, m);
     ASSERT_EQ(o.endpoints.size(), 1u);
     EXPECT_EQ(o.endpoints[0].t, 1.0e29f);
     EXPECT_EQ(o.endpoints[0].icode, 10);
@@ -253,10 +255,10 @@ TEST(TrackingEdges, LaterStepThatCannotBeReadStillEndsWithEndpointsAndSummary) {
   TempDir d;
   Model m = generated_model(three_steps(), d.path(), "steps");
   m.laycon = {1};  // the heads of layer 1 are stored, each row record with its layer number
-  RunSpec spec = pathlines_from(1, 0.0f, 0);
-  spec.mode = 0;
-  const RunOutput built = run_tracking(d.path(), m, spec, named("build"));
-  check_consistent(built, spec, m);
+  RunPlan plan = pathlines_from(1, 0.0f, 0);
+  plan.mode = 0;
+  const RunOutput built = run_tracking(d.path(), m, plan, named("build"));
+  check_consistent(built, plan, m);
   // Damage the layer number of the first head record of step 3's block: records of NCOL+1 words,
   // blocks of H = 1 + NLAY + NROW*(NHL+1) + 6*NROW*NLAY records after record 1, the head records
   // last in a block.
@@ -269,9 +271,9 @@ TEST(TrackingEdges, LaterStepThatCannotBeReadStillEndsWithEndpointsAndSummary) {
   cbf[static_cast<size_t>(at)] = 9;
   testsupport::write_file(d / "run.cbf", cbf);
 
-  spec.reuse_cbf = true;
-  const RunOutput o = run_tracking(d.path(), m, spec, named("reuse"));
-  check_consistent(o, spec, m);
+  plan.reuse_cbf = true;
+  const RunOutput o = run_tracking(d.path(), m, plan, named("reuse"));
+  check_consistent(o, plan, m);
   EXPECT_TRUE(has_line(o, new_step_line(2)));
   EXPECT_TRUE(has_line(o, " ERROR READING COMPOSITE BUDGET FILE:"));
   EXPECT_TRUE(has_line(o, "          CUMULATIVE TIME STEP =      3"));
@@ -300,16 +302,16 @@ TEST(TrackingEdges, RunsThatCannotTrackStopWithAFailureStatus) {
     recipe.inactive = {{{6, 1, 1}}, {{6, 2, 1}}};
     Model m = generated_model(recipe, d.path(), "steps");
     m.laycon = {1};  // heads read, so that the inactive cells' head keeps particles out of them
-    RunSpec spec = pathlines_from(1, 0.0f, 0);
+    RunPlan plan = pathlines_from(1, 0.0f, 0);
     RunFiles files;
-    if (std::string(c.title) == "no particle") spec.subregions[0].box = {6, 6, 1, 2, 1, 1};
+    if (std::string(c.title) == "no particle") plan.subregions[0].box = {6, 6, 1, 2, 1, 1};
     if (std::string(c.title) == "empty time-point file") {
-      spec.time_points = true;
-      spec.time_point_file = true;
+      plan.time_points = true;
+      plan.time_point_file = true;
       files.time_points = " ";
     }
     if (std::string(c.title) == "reference step not stored") m.cbf_range = "2 1 3 1";
-    const RunOutput o = run_tracking(d.path(), m, spec, files);
+    const RunOutput o = run_tracking(d.path(), m, plan, files);
     EXPECT_NE(o.result.exit_code, 0) << o.result.out;
     if (*c.message) {
       EXPECT_TRUE(has_line(o, c.message)) << testsupport::read_file(d / "run.lst");

@@ -34,17 +34,17 @@ TEST(TrackingPhysics, UniformFlowTravelTimeIsPorosityTimesDistanceTimesAreaOverF
   TempDir d;
   const flowmodel::ModelRecipe r = uniform_flow();
   const Model m = generated_model(r, d.path(), "uniform");
-  RunSpec spec;
-  spec.form = kBinary;  // the values themselves
+  RunPlan plan;
+  plan.form = kBinary;  // the values themselves
   Subregion a;
   a.box = {2, 2, 1, 3, 1, 1};
   a.inside = {4, 1, 1};
   Subregion b;
   b.box = {9, 9, 2, 2, 1, 1};
   b.inside = {3, 2, 2};
-  spec.subregions = {a, b};
-  const RunOutput o = run_tracking(d.path(), m, spec);
-  check_consistent(o, spec, m);
+  plan.subregions = {a, b};
+  const RunOutput o = run_tracking(d.path(), m, plan);
+  check_consistent(o, plan, m);
   ASSERT_EQ(o.endpoints.size(), 24u);
   // Q of one row: conductivity x row cross-section x head gradient between the constant-head
   // cell centres; the particles stop on the face of the east constant-head cell (a sink that
@@ -98,13 +98,13 @@ RingResult ring_around_well(int32_t cells, double cell_size) {
     lines += buf;
   }
   testsupport::write_file(d / "ring.loc", lines);
-  RunSpec spec;
-  spec.form = kBinary;
-  spec.locations_file = true;
+  RunPlan plan;
+  plan.form = kBinary;
+  plan.locations_file = true;
   RunFiles files;
   files.locations = "ring.loc";
-  const RunOutput o = run_tracking(d.path(), m, spec, files);
-  check_consistent(o, spec, m);
+  const RunOutput o = run_tracking(d.path(), m, plan, files);
+  check_consistent(o, plan, m);
   EXPECT_EQ(o.endpoints.size(), 36u);
   const double b = r.top - r.botm[0];
   RingResult res;
@@ -148,7 +148,7 @@ TEST(TrackingPhysics, BackwardFromTheEndpointsOfAForwardRunReturnsToTheStart) {
   r.recharge = 0.001;
   r.periods[0].wells = {flowmodel::Well{11, 6, 2, -800.0, 0}};
   const Model m = generated_model(r, d.path(), "field");
-  RunSpec forward;
+  RunPlan forward;
   forward.stop_time = 2000.0f;
   Subregion s;
   s.box = {4, 8, 3, 9, 1, 3};
@@ -158,7 +158,7 @@ TEST(TrackingPhysics, BackwardFromTheEndpointsOfAForwardRunReturnsToTheStart) {
   check_consistent(there, forward, m);
   ASSERT_EQ(there.summary->counts[0], there.summary->total) << "every particle is still moving at the stop time";
 
-  RunSpec backward = forward;
+  RunPlan backward = forward;
   backward.direction = 1;
   backward.locations_file = true;
   RunFiles files = named("backward");
@@ -196,14 +196,14 @@ TEST(TrackingPhysics, FlowReversalTurnsTheParticlesAroundInTheStepWhereItReverse
   flowmodel::StressPeriod inject{100.0, 1, 1.0, false, {flowmodel::Well{12, 1, 1, 200.0, 0}}};
   r.periods = {pump, inject};
   const Model m = generated_model(r, d.path(), "reversal");
-  RunSpec spec;
-  spec.mode = 1;
+  RunPlan plan;
+  plan.mode = 1;
   Subregion s;
   s.box = {6, 6, 1, 1, 1, 1};
   s.inside = {3, 1, 1};
-  spec.subregions = {s};
-  const RunOutput o = run_tracking(d.path(), m, spec);
-  check_consistent(o, spec, m);
+  plan.subregions = {s};
+  const RunOutput o = run_tracking(d.path(), m, plan);
+  check_consistent(o, plan, m);
   const auto paths = paths_of(o.pathlines, 3);
   for (size_t p = 0; p < 3; ++p) {
     SCOPED_TRACE("particle " + std::to_string(p + 1));

@@ -19,8 +19,8 @@ struct RealCase {
 
 // A spread of particles: in two rows of cells near the first rows and around the pumping well
 // (steady_well), or over most of both layers (transient).
-RunSpec real_spec(const RealCase& c, int form) {
-  RunSpec s;
+RunPlan real_plan(const RealCase& c, int form) {
+  RunPlan s;
   s.direction = c.direction;
   s.mode = c.mode;
   s.form = form;
@@ -72,8 +72,8 @@ TEST(TrackingRuns, RealModelsInEveryModeAndFormAgreeWithTheirOutputFiles) {
     std::vector<RunOutput> runs;
     for (int form : {kFull, kCompact, kBinary}) {
       SCOPED_TRACE(form_word(form));
-      runs.push_back(run_tracking(d.path(), m, real_spec(c, form), named(std::string("run") + form_word(form))));
-      check_consistent(runs.back(), real_spec(c, form), m);
+      runs.push_back(run_tracking(d.path(), m, real_plan(c, form), named(std::string("run") + form_word(form))));
+      check_consistent(runs.back(), real_plan(c, form), m);
     }
     if (::testing::Test::HasFatalFailure()) return;
     check_same_records(runs[0], runs[1], kCompact);

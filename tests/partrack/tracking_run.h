@@ -128,7 +128,7 @@ struct Subregion {
 };
 
 // How a run is tracked, as the answers of its dialogue give it.
-struct RunSpec {
+struct RunPlan {
   // Transient models: the reference time as period, step and relative time, or as a time value.
   int32_t ref_period = 1, ref_step = 1;
   float relative_time = 0.0f;
@@ -154,51 +154,51 @@ struct RunSpec {
 inline std::string yn(bool b) { return b ? "y" : "n"; }
 inline std::string num(float v) { return testsupport::real_text(v); }
 
-// Every answer of the dialogue of `spec` on model `m`, in the order the questions come.
-inline std::vector<std::string> answers(const Model& m, const RunSpec& spec) {
+// Every answer of the dialogue of `plan` on model `m`, in the order the questions come.
+inline std::vector<std::string> answers(const Model& m, const RunPlan& plan) {
   std::vector<std::string> a;
   auto time_answer = [&](float t) { a.push_back(num(t) + " 1"); };
   if (m.transient) {
-    if (spec.reference_time) {
+    if (plan.reference_time) {
       a.push_back("2");
-      time_answer(*spec.reference_time);
+      time_answer(*plan.reference_time);
     } else {
       a.push_back("1");
-      a.push_back(std::to_string(spec.ref_period) + " " + std::to_string(spec.ref_step));
-      a.push_back(num(spec.relative_time));
+      a.push_back(std::to_string(plan.ref_period) + " " + std::to_string(plan.ref_step));
+      a.push_back(num(plan.relative_time));
     }
-    a.push_back(yn(spec.stop_time.has_value()));
-    if (spec.stop_time) time_answer(*spec.stop_time);
-    a.push_back(spec.reuse_cbf ? "2" : "1");  // the name is the name file's CBF entry
+    a.push_back(yn(plan.stop_time.has_value()));
+    if (plan.stop_time) time_answer(*plan.stop_time);
+    a.push_back(plan.reuse_cbf ? "2" : "1");  // the name is the name file's CBF entry
   } else {
-    a.push_back(yn(spec.stop_time.has_value()));
-    if (spec.stop_time) time_answer(*spec.stop_time);
+    a.push_back(yn(plan.stop_time.has_value()));
+    if (plan.stop_time) time_answer(*plan.stop_time);
   }
-  a.push_back(std::to_string(spec.mode + 1));
-  if (spec.mode == 1) a.push_back(yn(spec.time_points));
-  if (spec.mode == 2 || spec.time_points) {
-    a.push_back(spec.time_point_file ? "2" : "1");
-    if (!spec.time_point_file) {
-      time_answer(spec.interval.value_or(1.0f));
-      a.push_back(std::to_string(spec.max_points));
+  a.push_back(std::to_string(plan.mode + 1));
+  if (plan.mode == 1) a.push_back(yn(plan.time_points));
+  if (plan.mode == 2 || plan.time_points) {
+    a.push_back(plan.time_point_file ? "2" : "1");
+    if (!plan.time_point_file) {
+      time_answer(plan.interval.value_or(1.0f));
+      a.push_back(std::to_string(plan.max_points));
     }
   }
-  a.push_back(spec.locations_file ? "1" : "2");
-  if (!spec.locations_file) a.push_back("n");
-  a.push_back(std::to_string(spec.direction + 1));
-  a.push_back(std::to_string(spec.weak_sinks));
-  a.push_back(yn(spec.stop_zone > 0));
-  if (spec.stop_zone > 0) {
-    a.push_back(std::to_string(spec.stop_zone));
-    if (spec.mode == 0) a.push_back(std::to_string(spec.endpoint_option + 1));
+  a.push_back(plan.locations_file ? "1" : "2");
+  if (!plan.locations_file) a.push_back("n");
+  a.push_back(std::to_string(plan.direction + 1));
+  a.push_back(std::to_string(plan.weak_sinks));
+  a.push_back(yn(plan.stop_zone > 0));
+  if (plan.stop_zone > 0) {
+    a.push_back(std::to_string(plan.stop_zone));
+    if (plan.mode == 0) a.push_back(std::to_string(plan.endpoint_option + 1));
   }
-  if (!spec.locations_file) {
-    a.push_back(yn(spec.ch_cells));
-    const bool multiple = std::any_of(spec.subregions.begin(), spec.subregions.end(),
+  if (!plan.locations_file) {
+    a.push_back(yn(plan.ch_cells));
+    const bool multiple = std::any_of(plan.subregions.begin(), plan.subregions.end(),
                                       [](const Subregion& r) { return r.releases.has_value(); });
-    if (spec.direction == 0) a.push_back(multiple ? "2" : "1");
-    for (size_t n = 0; n < spec.subregions.size(); ++n) {
-      const Subregion& r = spec.subregions[n];
+    if (plan.direction == 0) a.push_back(multiple ? "2" : "1");
+    for (size_t n = 0; n < plan.subregions.size(); ++n) {
+      const Subregion& r = plan.subregions[n];
       std::string box;
       for (int32_t v : r.box) box += std::to_string(v) + " ";
       a.push_back(box);
@@ -209,23 +209,25 @@ inline std::vector<std::string> answers(const Model& m, const RunSpec& spec) {
         a.push_back(r.faces);
         for (const auto& c : r.face_counts) a.push_back(std::to_string(c[0]) + " " + std::to_string(c[1]));
       }
-      if (multiple && spec.direction == 0) {
+      if (multiple && plan.direction == 0) {
         const auto rel = r.releases.value_or(std::array<float, 3>{0.0f, 0.0f, 0.0f});
         a.push_back(num(rel[0]) + " " + num(rel[1]) + " " + num(rel[2]) + " 1");
       }
-      a.push_back(yn(n + 1 < spec.subregions.size()));
+      a.push_back(yn(n + 1 < plan.subregions.size()));
     }
   }
-  if (spec.stop_zone > 0) a.push_back("n");  // no zone changes
+  if (plan.stop_zone > 0) a.push_back("n");  // no zone changes
   a.push_back("n");                          // no volumetric budgets
   a.push_back("n");                          // no cell-by-cell check
-  a.push_back(yn(spec.summary));
+  a.push_back(yn(plan.summary));
   return a;
 }
 
-// A BATCH response file answering the name-file question with `name_file`, then `answers`.
-inline std::string batch_response(const std::string& name_file, const std::vector<std::string>& answers) {
-  std::string r = "@[" + kBanner + " BATCH]\n@RESPONSE:\n" + name_file + "\n";
+// A BATCH response file answering the name-file question with `name_file`, then `answers`; its
+// first line holds `words`.
+inline std::string batch_response(const std::string& name_file, const std::vector<std::string>& answers,
+                                  const std::string& words = "BATCH") {
+  std::string r = "@[" + kBanner + " " + words + "]\n@RESPONSE:\n" + name_file + "\n";
   for (const std::string& x : answers) r += "@RESPONSE:\n" + x + "\n";
   return r;
 }
@@ -367,6 +369,7 @@ struct RunFiles {
   std::string locations{};           // the LOCATIONS entry (a file in the folder)
   std::string time_points{};         // text of the TIME entry's file
   std::string cbf = "run.cbf";       // the CBF entry of a transient run
+  std::string batch_words = "BATCH";  // of the response file's first line
 };
 inline RunFiles named(const std::string& name) {
   RunFiles f;
@@ -383,9 +386,9 @@ struct RunOutput {
   std::vector<TimeSeriesRecord> series;
 };
 
-// Writes the name file, main data file and response file of `spec` on `m` in `dir`, runs
+// Writes the name file, main data file and response file of `plan` on `m` in `dir`, runs
 // partrack there and reads what it wrote.
-inline RunOutput run_tracking(const fs::path& dir, const Model& m, const RunSpec& spec, const RunFiles& files = {}) {
+inline RunOutput run_tracking(const fs::path& dir, const Model& m, const RunPlan& plan, const RunFiles& files = {}) {
   using testsupport::write_file;
   const std::string& n = files.name;
   std::string nam = "LIST 97 " + n + ".lst\nDIS 10 " + m.stem + ".dis\nBUDGET 20 " + m.stem + ".cbc\nHEAD(BINARY) 30 " +
@@ -398,17 +401,17 @@ inline RunOutput run_tracking(const fs::path& dir, const Model& m, const RunSpec
   }
   if (!files.locations.empty()) nam += "LOCATIONS 55 " + files.locations + "\n";
   write_file(dir / (n + ".nam"), nam);
-  write_file(dir / (n + ".dat"), main_data(m, form_word(spec.form)));
-  write_file(dir / (n + ".rsp"), batch_response(n + ".nam", answers(m, spec)));
+  write_file(dir / (n + ".dat"), main_data(m, form_word(plan.form)));
+  write_file(dir / (n + ".rsp"), batch_response(n + ".nam", answers(m, plan), files.batch_words));
   RunOutput o;
   o.result = testsupport::run_program(testsupport::partrack_exe(), {n + ".rsp"}, dir, {}, 60);
   o.console = lines_of(o.result.out);
   if (fs::exists(dir / (n + ".lst"))) o.listing = testsupport::read_lines(dir / (n + ".lst"));
   o.summary = parse_summary(o.listing);
   if (o.result.exit_code != 0) return o;
-  o.endpoints = read_endpoints(dir / (n + ".end"), spec.form, m);
-  if (spec.mode == 1) o.pathlines = read_pathlines(dir / (n + ".pth"), spec.form, m);
-  if (spec.mode == 2) o.series = read_time_series(dir / (n + ".ts"), spec.form, m);
+  o.endpoints = read_endpoints(dir / (n + ".end"), plan.form, m);
+  if (plan.mode == 1) o.pathlines = read_pathlines(dir / (n + ".pth"), plan.form, m);
+  if (plan.mode == 2) o.series = read_time_series(dir / (n + ".ts"), plan.form, m);
   return o;
 }
 
@@ -433,11 +436,11 @@ inline int32_t zone_in(const Model& m, int32_t j, int32_t i, int32_t k) {
 // pathline and time-series runs that the points agree with the endpoints. Binary files hold the
 // values themselves, so their statistics must agree to the last written digit; text files hold
 // them to six digits, which the comparison allows for.
-inline void check_consistent(const RunOutput& o, const RunSpec& spec, const Model& m) {
+inline void check_consistent(const RunOutput& o, const RunPlan& plan, const Model& m) {
   ASSERT_EQ(o.result.exit_code, 0) << o.result.out << o.result.err;
   ASSERT_TRUE(o.summary.has_value()) << "no run summary in the listing file";
   const Summary& s = *o.summary;
-  EXPECT_EQ(s.not_released_line, spec.direction == 0);
+  EXPECT_EQ(s.not_released_line, plan.direction == 0);
   // The console shows the same summary as the listing file.
   const std::optional<Summary> shown = parse_summary(o.console);
   ASSERT_TRUE(shown.has_value()) << o.result.out;
@@ -445,10 +448,10 @@ inline void check_consistent(const RunOutput& o, const RunSpec& spec, const Mode
   EXPECT_EQ(shown->counts, s.counts);
 
   const size_t np = static_cast<size_t>(s.total);
-  const bool all_written = spec.endpoint_option == 0;
+  const bool all_written = plan.endpoint_option == 0;
   // Endpoint mode leaves out the particles that were never released.
   if (all_written) {
-    EXPECT_EQ(o.endpoints.size(), spec.mode == 0 ? np - static_cast<size_t>(s.counts[4]) : np);
+    EXPECT_EQ(o.endpoints.size(), plan.mode == 0 ? np - static_cast<size_t>(s.counts[4]) : np);
   }
   std::array<int32_t, 5> counts{};
   auto slot = [](int32_t c) { return c == -1 ? 3 : c == -2 ? 4 : c; };
@@ -476,13 +479,13 @@ inline void check_consistent(const RunOutput& o, const RunSpec& spec, const Mode
   }
   if (all_written) {
     for (size_t c = 0; c < 4; ++c) EXPECT_EQ(counts[c], s.counts[c]) << "category slot " << c;
-    if (spec.mode != 0) {
+    if (plan.mode != 0) {
       EXPECT_EQ(counts[4], s.counts[4]);
     }
   }
-  const int32_t accounted = s.counts[0] + s.counts[1] + s.counts[2] + s.counts[3] + (spec.direction == 0 ? s.counts[4] : 0);
+  const int32_t accounted = s.counts[0] + s.counts[1] + s.counts[2] + s.counts[3] + (plan.direction == 0 ? s.counts[4] : 0);
   EXPECT_EQ(s.accounted, accounted);
-  if (spec.direction == 0) {
+  if (plan.direction == 0) {
     EXPECT_EQ(s.accounted, s.total);
   }
 
@@ -491,7 +494,7 @@ inline void check_consistent(const RunOutput& o, const RunSpec& spec, const Mode
   for (const EndpointRecord& e : o.endpoints)
     if (e.t >= 0.0f && e.icode != -2 && e.t - e.tr <= average) ++below;
   const float percent = below > 0 ? 100.0f * static_cast<float>(below) / static_cast<float>(counted) : 0.0f;
-  if (spec.form == kBinary || counted == 0) {
+  if (plan.form == kBinary || counted == 0) {
     EXPECT_EQ(s.times[0], e_field(minimum, 13, 5));
     EXPECT_EQ(s.times[1], e_field(maximum, 13, 5));
     EXPECT_EQ(s.times[2], e_field(average, 13, 5));
@@ -509,14 +512,14 @@ inline void check_consistent(const RunOutput& o, const RunSpec& spec, const Mode
   // Status lines: the first 1000 particles, each as its endpoint record says (endpoint records
   // follow the particle order, without the never-released ones in endpoint mode).
   const std::vector<StatusLine> st = status_lines(o.listing);
-  if (!spec.summary) {
+  if (!plan.summary) {
     EXPECT_TRUE(st.empty());
   } else if (all_written) {
     EXPECT_EQ(st.size(), std::min<size_t>(np, 1000));
     size_t e = 0;
     for (size_t n = 0; n < st.size(); ++n) {
       EXPECT_EQ(st[n].particle, static_cast<int32_t>(n + 1));
-      if (spec.mode == 0 && st[n].category == -2) continue;
+      if (plan.mode == 0 && st[n].category == -2) continue;
       ASSERT_LT(e, o.endpoints.size());
       const EndpointRecord& r = o.endpoints[e++];
       EXPECT_EQ(st[n].category, category_of(r.icode)) << "particle " << n + 1;
@@ -524,7 +527,7 @@ inline void check_consistent(const RunOutput& o, const RunSpec& spec, const Mode
       EXPECT_EQ(st[n].i, r.i);
       EXPECT_EQ(st[n].j, r.j);
       EXPECT_EQ(st[n].k, r.k);
-      if (spec.form == kBinary) {
+      if (plan.form == kBinary) {
         EXPECT_EQ(st[n].time, e_field(r.t, 11, 4));
       }
     }
@@ -537,7 +540,7 @@ inline void check_consistent(const RunOutput& o, const RunSpec& spec, const Mode
   // says, step from cell to neighbouring cell, and never go back in tracking time. (The elevation
   // of the last point is that of the face it crossed; the endpoint's is recomputed from the local
   // z in the cell it entered, whose saturated top may differ.)
-  if (spec.mode == 1 && all_written) {
+  if (plan.mode == 1 && all_written) {
     const auto paths = paths_of(o.pathlines, np);
     for (size_t p = 0; p < np; ++p) {
       const EndpointRecord& e = o.endpoints[p];
@@ -566,10 +569,10 @@ inline void check_consistent(const RunOutput& o, const RunSpec& spec, const Mode
         const PathlineRecord &a = path[n - 1], &b = path[n];
         EXPECT_LE(std::abs(a.j - b.j) + std::abs(a.i - b.i) + std::abs(a.k - b.k), 1) << "particle " << p + 1;
         EXPECT_LE(std::fabs(a.t), std::fabs(b.t)) << "particle " << p + 1;
-        if (spec.direction == 0) {
+        if (plan.direction == 0) {
           EXPECT_LE(a.kstp, b.kstp);
         }
-        if (spec.direction == 1) {
+        if (plan.direction == 1) {
           EXPECT_GE(a.kstp, b.kstp);
         }
       }
@@ -578,14 +581,14 @@ inline void check_consistent(const RunOutput& o, const RunSpec& spec, const Mode
 
   // Time series at a constant interval: records at time point 0 (time 0) and at the points each
   // particle lived to, at the point's time, in particle order within a point.
-  if (spec.mode == 2 && spec.interval && all_written) {
+  if (plan.mode == 2 && plan.interval && all_written) {
     std::vector<int32_t> last_point(np, -1);
     int32_t point = 0, particle = 0;
     for (const TimeSeriesRecord& r : o.series) {
       ASSERT_GE(r.ip, 1);
       ASSERT_LE(static_cast<size_t>(r.ip), np);
-      const float expect = r.itp == 0 ? 0.0f : static_cast<float>(r.itp) * *spec.interval;
-      if (r.itp <= spec.max_points) {
+      const float expect = r.itp == 0 ? 0.0f : static_cast<float>(r.itp) * *plan.interval;
+      if (r.itp <= plan.max_points) {
         EXPECT_FLOAT_EQ(r.t, expect) << "time point " << r.itp;
       }
       EXPECT_TRUE(r.itp > point || (r.itp == point && r.ip > particle)) << "records in order";
@@ -608,8 +611,8 @@ inline void check_consistent(const RunOutput& o, const RunSpec& spec, const Mode
       // The last point the particle lived to; a particle still moving at 1.0E+29 (no time point
       // left) is recorded there once more.
       int32_t expect = 0;
-      while (expect < spec.max_points && static_cast<float>(expect + 1) * *spec.interval <= e.t) ++expect;
-      if (e.t >= 1.0e29f) expect = spec.max_points + 1;
+      while (expect < plan.max_points && static_cast<float>(expect + 1) * *plan.interval <= e.t) ++expect;
+      if (e.t >= 1.0e29f) expect = plan.max_points + 1;
       EXPECT_EQ(last_point[p], expect) << "particle " << p + 1;
     }
   }
