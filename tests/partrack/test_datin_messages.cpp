@@ -197,7 +197,7 @@ TEST(DatinMessages, RefusedAnswersAreAskedAgainAndOnlyTheAcceptedOnesRecorded) {
   path.setup(d.path());
   const testsupport::RunResult t = typed(d.path(), path.keys);
   EXPECT_NE(t.out.find("THE FOLLOWING FILE DOES NOT EXIST:\n gone.loc\n"), std::string::npos) << t.out;
-  EXPECT_NE(t.out.find("\n Enter a value > or=      2\n"), std::string::npos) << t.out;
+  EXPECT_NE(t.out.find("\n Enter a value > or =      2\n"), std::string::npos) << t.out;
   EXPECT_NE(t.out.find("\n CELL J I K = 30 1 1 IS OUTSIDE THE GRID OF 25 COLUMNS, 25 ROWS AND 3 LAYERS.\n"),
             std::string::npos)
       << t.out;
@@ -258,6 +258,23 @@ TEST(DatinMessages, DamagedStartingLocationFilesEndCleanly) {
     EXPECT_LT(r.exit_code, 128) << "killed by a signal\n" << r.out << r.err;
     EXPECT_EQ(r.err, "");
   }
+}
+
+// Particle counts of which one is not positive place no particle, however large the others: the
+// generator returns at once instead of counting through billions of empty patterns.
+TEST(DatinMessages, CountsThatPlaceNoParticleEndAtOnce) {
+  GWT_REQUIRE_FLOWCASES();
+  testsupport::TempDir d;
+  steady_well(d.path(), "0 1e30 -1e30", "");
+  const testsupport::RunResult r =
+      typed(d.path(), join(kSteadyAC, {"n", "1", "5 5 5 5 1 1", "1", "-1 2000000000 2000000000", "y",  // in a cell
+                                       "1 25 1 25 1 3", "2", "6", "2000000000 -1", "n",              // on faces
+                                       "n", "n", "n"}));
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  const std::string none = "\n       0 PARTICLES USED OUT OF 500000 MAXIMUM\n";
+  const size_t first = r.out.find(none);
+  ASSERT_NE(first, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(none, first + 1), std::string::npos) << r.out;
 }
 
 TEST(DatinMessages, WorkFileRecordLengthOnAPlatformOfOtherUnits) {
