@@ -274,7 +274,9 @@ TEST(DatinMessages, CountsThatPlaceNoParticleEndAtOnce) {
       typed(d.path(), join(kSteadyAC, {"n", "1", "5 5 5 5 1 1", "1", "-1 2000000000 2000000000", "y",  // in a cell
                                        "1 25 1 25 1 3", "2", "6", "2000000000 -1", "n",              // on faces
                                        "n", "n", "n"}));
-  EXPECT_EQ(r.exit_code, 0) << r.out;
+  // With no particle at all the run stops before tracking.
+  EXPECT_NE(r.exit_code, 0) << r.out;
+  EXPECT_TRUE(r.out.ends_with("\n NUMBER OF PARTICLES = 0. RUN STOPPED.\n")) << r.out;
   const std::string none = "\n       0 PARTICLES USED OUT OF 500000 MAXIMUM\n";
   const size_t first = r.out.find(none);
   ASSERT_NE(first, std::string::npos) << r.out;
