@@ -125,11 +125,24 @@ inline char* f_float(char* out, float v, int d) {
     std::memset(out, '*', W);
     return out + W;
   }
-  char dig[24];
-  digits::write_digits(q, len, dig);
   char* p = blanks<W>(out, W - n);
   if (neg) *p++ = '-';
   if (zero) *p++ = '0';
+  if (len <= 8) {
+    // Up to eight digits (every value of a G field of up to eight digits) from one word: both
+    // parts copied eight bytes at a time, the bytes past them scratch for what follows.
+    char dig[16] = {};
+    digits::write_digits8(static_cast<uint32_t>(q), len, dig);
+    if (!int_zero) {
+      std::memcpy(p, dig, 8);
+      p += int_len;
+    }
+    *p++ = '.';
+    std::memcpy(p, dig + int_len, 8);
+    return p + d;
+  }
+  char dig[24];
+  digits::write_digits(q, len, dig);
   if (!int_zero) {
     std::memcpy(p, dig, static_cast<size_t>(int_len));
     p += int_len;

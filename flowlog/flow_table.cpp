@@ -1,6 +1,8 @@
 // The flow-log accumulation and the results table.
 #include "flowlog/flow_table.h"
 
+#include <algorithm>
+
 #include "common/fixed_fields.h"
 #include "flowlog/results_file.h"
 
@@ -25,22 +27,21 @@ void write_flow_log_table(common::Io& io, const FlowlogRun& run) {
   common::UnitFile& out = io.units.at(kResultsUnit);
   const size_t nrow = static_cast<size_t>(run.dims.NROW);
   constexpr size_t kPair = 1 + kTableWidth;  // a TAB and the value
+  // Each line of up to kPairsPerLine pairs is formatted in place in the file's write buffer.
   for (size_t r = 0; r < nrow; ++r) {
-    int on_line = 0;
-    for (int32_t k = 0; k < run.flow_records; ++k) {
-      if (on_line == kPairsPerLine) {
-        *out.reserve(1) = '\n';
-        out.commit(1);
-        on_line = 0;
+    int32_t k = 0;
+    do {
+      const int32_t on_line = std::min<int32_t>(run.flow_records - k, kPairsPerLine);
+      char* const line = out.reserve(static_cast<size_t>(on_line) * kPair + 1 + fortran::fixed::kFieldSlack);
+      char* p = line;
+      for (const int32_t end = k + on_line; k < end; ++k) {
+        const float v = run.FlowLogTable[static_cast<size_t>(k) * nrow + r];
+        *p = '\t';
+        p = fortran::fixed::put_g<kTableWidth, kTableDigits>(p + 1, v);
       }
-      char* p = out.reserve(kPair + fortran::fixed::kFieldSlack);
-      p[0] = '\t';
-      fortran::fixed::put_g<kTableWidth, kTableDigits>(p + 1, run.FlowLogTable[static_cast<size_t>(k) * nrow + r]);
-      out.commit(kPair);
-      ++on_line;
-    }
-    *out.reserve(1) = '\n';
-    out.commit(1);
+      *p++ = '\n';
+      out.commit(static_cast<size_t>(p - line));
+    } while (k < run.flow_records);
   }
 }
 

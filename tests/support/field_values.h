@@ -9,8 +9,10 @@
 
 namespace testsupport {
 
-// How many values (records) a randomized comparison draws: a million, and a tenth of it in the
-// sanitizer builds, which run many times slower.
+// How many values (records) a randomized comparison draws: a million, and a tenth of it under
+// AddressSanitizer, where a million records of a layout take several seconds per test; the
+// sanitizer looks for memory faults, and a tenth still draws every kind of value below thousands
+// of times; the full count runs in the Release build of the same suite.
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr int kRandomCount = 100000;
 #else
