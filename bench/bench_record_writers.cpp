@@ -1,7 +1,8 @@
 // The record writers of the endpoint, pathline and time-series files (full and compact text, and
 // binary) on a RecordFile, as a run writes them, each beside a plain buffered write of the same
-// bytes: the records' lines prepared beforehand, written through the unit file (write_text, into
-// its write buffer) and through stdio (fwrite into a FILE's buffer). Everything goes to the null
+// bytes: the records' lines (or packed binary records) prepared beforehand, written through the
+// unit file (write_text or write_bytes, into its write buffer) and through stdio (fwrite into a
+// FILE's buffer). Everything goes to the null
 // device, so the figures compare formatting with copying, not the disk. The records are 4,096
 // everyday ones (coordinates, local z, elevations, times, cells, particle numbers), written in turn.
 #include <benchmark/benchmark.h>
@@ -108,11 +109,32 @@ std::vector<std::string> lines(const char* format, const std::vector<Rec>& recs,
   return out;
 }
 
-void run_unit_write(benchmark::State& state, const std::vector<std::string>& text) {
-  NullFile nf;
+// The records of a binary form, packed once.
+template <class L>
+std::vector<std::string> packed(const std::vector<typename L::Record>& recs) {
+  std::vector<std::string> out;
+  for (const typename L::Record& r : recs) {
+    typename L::Record n = r;
+    L::cells(n, [](int32_t j, int32_t i, int32_t k, int32_t& node) {
+      node = node_number(j, i, k, kNrow, kNcol);
+      return true;
+    });
+    L::node_fields(n, [&](const auto&... v) {
+      const auto rec = pack_words<L::kBytes>(v...);
+      out.emplace_back(reinterpret_cast<const char*>(rec.b), L::kBytes);
+    });
+  }
+  return out;
+}
+
+void run_unit_write(benchmark::State& state, const std::vector<std::string>& text, bool binary) {
+  NullFile nf(binary ? common::Form::Stream : common::Form::Text);
   size_t n = 0;
   for (auto _ : state) {
-    nf.f.write_text(text[n]);
+    if (binary)
+      nf.f.write_bytes(text[n].data(), text[n].size());
+    else
+      nf.f.write_text(text[n]);
     n = (n + 1) % kRing;
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text[0].size()));
@@ -134,6 +156,7 @@ struct Layout {
   const char* name;
   std::function<void(benchmark::State&)> writer;
   std::function<std::vector<std::string>()> text;
+  bool binary = false;
 };
 
 const std::vector<Layout>& layouts() {
@@ -184,6 +207,12 @@ const std::vector<Layout>& layouts() {
                                   f(s, t.itp, t.ip, g.node(t.j, t.i, t.k), t.x, t.y, t.z, t.zl, t.t, t.kstp);
                                 });
                  }});
+    v.push_back({"EndpointBinary", [&](benchmark::State& s) { run_writer(s, kFormBinary, writep, r.endpoint, 56); },
+                 [&] { return packed<EndpointLayout>(r.endpoint); }, true});
+    v.push_back({"PathlineBinary", [&](benchmark::State& s) { run_writer(s, kFormBinary, writpl, r.pathline, 32); },
+                 [&] { return packed<PathlineLayout>(r.pathline); }, true});
+    v.push_back({"TimeSeriesBinary", [&](benchmark::State& s) { run_writer(s, kFormBinary, writts, r.series, 36); },
+                 [&] { return packed<TimeSeriesLayout>(r.series); }, true});
     return v;
   }();
   return l;
@@ -199,15 +228,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string>& text = texts[k];
     benchmark::RegisterBenchmark((std::string(l.name) + "/writer").c_str(), l.writer);
     benchmark::RegisterBenchmark((std::string(l.name) + "/unit_write_of_same_bytes").c_str(),
-                                 [&text](benchmark::State& s) { run_unit_write(s, text); });
+                                 [&text, &l](benchmark::State& s) { run_unit_write(s, text, l.binary); });
     benchmark::RegisterBenchmark((std::string(l.name) + "/stdio_fwrite_of_same_bytes").c_str(),
                                  [&text](benchmark::State& s) { run_stdio_write(s, text); });
   }
-  const Records& r = records();
-  benchmark::RegisterBenchmark("EndpointBinary/writer",
-                               [&](benchmark::State& s) { run_writer(s, kFormBinary, writep, r.endpoint, 56); });
-  benchmark::RegisterBenchmark("PathlineBinary/writer",
-                               [&](benchmark::State& s) { run_writer(s, kFormBinary, writpl, r.pathline, 32); });
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

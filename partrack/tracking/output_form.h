@@ -55,12 +55,22 @@ struct BinaryRecord {
   }
 };
 
-// The binary record of a layout's fields, handed over in file order; they fill it exactly.
+// The binary record of a layout's fields, handed over in file order, at `b` (Bytes bytes); they
+// fill it exactly.
+inline void put_word(unsigned char* p, int32_t v) { common::put_le_i32(p, v); }
+inline void put_word(unsigned char* p, float v) { common::put_le_f32(p, v); }
+template <size_t Bytes, class... T>
+void put_words(unsigned char* b, const T&... v) {
+  static_assert(4 * sizeof...(T) == Bytes, "the fields do not fill the record");
+  size_t at = 0;
+  ((put_word(b + at, v), at += 4), ...);
+}
+// The same record in a BinaryRecord.
 template <size_t Bytes, class... T>
 BinaryRecord<Bytes> pack_words(const T&... v) {
-  static_assert(4 * sizeof...(T) == Bytes, "the fields do not fill the record");
   BinaryRecord<Bytes> rec;
-  (rec.word(v), ...);
+  put_words<Bytes>(rec.b, v...);
+  rec.n = Bytes;
   return rec;
 }
 

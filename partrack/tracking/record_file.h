@@ -2,7 +2,7 @@
 // the run's form and the grid size for node numbers. The caller makes one per file, after the file
 // is open and its header written (filhdr), and passes it to each writep, writpl or writts call.
 // A text record is formatted straight into the file's write buffer through its layout, compiled
-// with the program; a binary record is packed and copied there. Nothing is allocated per record.
+// with the program; a binary record is packed straight into it. Nothing is allocated per record.
 // For example:
 //   filhdr(io, unit, banner, opt.output_format, opt.reference_time);
 //   RecordFile endpoints(io.units, unit, opt.output_format, g.NROW, g.NCOL);
@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "common/fixed_layout.h"
 #include "common/units.h"
@@ -37,9 +36,10 @@ struct RecordFile {
   void write_text(const T&... values) {
     fortran::fixed::write_line<L>(file, values...);
   }
-  template <size_t Bytes>
-  void write_binary(const BinaryRecord<Bytes>& rec) {
-    std::memcpy(file.reserve(Bytes), rec.b, Bytes);
+  // One binary record of Bytes bytes, the values packed in order straight into the write buffer.
+  template <size_t Bytes, class... T>
+  void write_binary(const T&... values) {
+    put_words<Bytes>(reinterpret_cast<unsigned char*>(file.reserve(Bytes)), values...);
     file.commit(Bytes);
   }
 };
@@ -59,7 +59,7 @@ void write_record(RecordFile& out, const typename Layout::Record& r) {
     return true;
   });
   if (out.form == kFormBinary)
-    Layout::node_fields(n, [&](const auto&... v) { out.write_binary(pack_words<Layout::kBytes>(v...)); });
+    Layout::node_fields(n, [&](const auto&... v) { out.write_binary<Layout::kBytes>(v...); });
   else
     Layout::node_fields(n, [&](const auto&... v) { out.write_text<Layout::kCompactFields>(v...); });
 }
