@@ -8,6 +8,8 @@
 // part, the ratio run / tracking of endpoint mode, and the peak memory against the grid, flow and
 // particle arrays themselves. The particles make about 30 cell moves each (the share of the
 // tracking grows with the length of the paths: the other parts cost the same per particle).
+// The same runs on 1, 2, 4 and 8 tracking threads (partrack --threads N) give the speed-up of the
+// threads, with the load average of the machine beside them (the other runs are on 1 thread).
 // The model is written once into a temporary folder, removed at the end (kept when the environment
 // variable GWT_KEEP_TEMP is set).
 #include <benchmark/benchmark.h>
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -76,6 +79,8 @@ struct Fixture {
   fs::path dir;
   flowmodel::ModelRecipe recipe;
   Run endpoint, pathline;
+  std::map<std::pair<int, int>, Run> threaded;  // (pathline mode, threads)
+  std::string load_before, load_after;          // /proc/loadavg around the threaded runs
   Seconds tracking, work_file, endpoint_writing;
   int64_t moves = 0;
   double arrays_mb = 0.0;  // grid, flow and particle arrays of the run
@@ -157,13 +162,21 @@ Fixture& fixture() {
   return fx;
 }
 
+std::string load_average() {
+  std::ifstream in("/proc/loadavg");
+  std::string a, b, c;
+  in >> a >> b >> c;
+  return a + " " + b + " " + c;
+}
+
 // The real program on one of the response files, in a child process: wall time and peak memory.
-Run run_partrack(Fixture& fx, const std::string& mode) {
-  const std::string exe = GWT_PARTRACK_EXE, rsp = mode + ".rsp";
+Run run_partrack(Fixture& fx, const std::string& mode, int threads = 1) {
+  const std::string exe = GWT_PARTRACK_EXE, rsp = mode + ".rsp", count = std::to_string(threads);
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  char* argv[] = {const_cast<char*>(exe.c_str()), const_cast<char*>(rsp.c_str()), nullptr};
+  char* argv[] = {const_cast<char*>(exe.c_str()), const_cast<char*>("--threads"), const_cast<char*>(count.c_str()),
+                  const_cast<char*>(rsp.c_str()), nullptr};
   const fs::path old = fs::current_path();
   fs::current_path(fx.dir);
   const auto t0 = std::chrono::steady_clock::now();
@@ -323,6 +336,22 @@ void BM_RunPathlineMode(benchmark::State& state) {
   state.counters["pathline_records"] = static_cast<double>(fx.pathline.pathline_records);
 }
 
+// Endpoint (range 0 = 0) or pathline mode on range 1 threads.
+void BM_RunThreads(benchmark::State& state) {
+  Fixture& fx = fixture();
+  const int pathlines = static_cast<int>(state.range(0)), threads = static_cast<int>(state.range(1));
+  if (fx.threaded.empty()) fx.load_before = load_average();
+  Run& r = fx.threaded[{pathlines, threads}];
+  for (auto _ : state) {
+    r = run_partrack(fx, pathlines ? "pathline" : "endpoint", threads);
+    state.SetIterationTime(r.time.wall);
+  }
+  if (pathlines) fs::remove(fx.dir / "pathline.pth");
+  fx.load_after = load_average();
+  state.counters["cpu_s"] = r.time.cpu;
+  state.counters["peak_MB"] = r.peak_mb;
+}
+
 void BM_TrackingAlone(benchmark::State& state) {
   Fixture& fx = fixture();
   Tracking tr(fx);
@@ -356,6 +385,7 @@ void BM_EndpointWritingAlone(benchmark::State& state) {
 
 BENCHMARK(BM_RunEndpointMode)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_RunPathlineMode)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_RunThreads)->ArgsProduct({{0, 1}, {1, 2, 4, 8}})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_TrackingAlone)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_WorkFileAlone)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_EndpointWritingAlone)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
@@ -386,6 +416,19 @@ void report(const Fixture& fx) {
               fx.endpoint.time.cpu / fx.tracking.cpu, fx.endpoint.time.wall / fx.tracking.wall);
   std::printf("peak memory / grid, flow and particle arrays (%.0f MB): endpoint %.2f, pathline %.2f (aim: 1.5 at most)\n",
               fx.arrays_mb, fx.endpoint.peak_mb / fx.arrays_mb, fx.pathline.peak_mb / fx.arrays_mb);
+  if (fx.threaded.empty()) return;
+  std::printf("tracking threads (%ld processors online; load average %s before, %s after):\n",
+              sysconf(_SC_NPROCESSORS_ONLN), fx.load_before.c_str(), fx.load_after.c_str());
+  for (int pathlines : {0, 1}) {
+    const auto one = fx.threaded.find({pathlines, 1});
+    if (one == fx.threaded.end()) continue;
+    std::printf("  %s mode:", pathlines ? "pathline" : "endpoint");
+    for (const auto& [key, run] : fx.threaded)
+      if (key.first == pathlines)
+        std::printf("  %d: %.2f s (%.2fx)", key.second, run.time.wall, one->second.time.wall / run.time.wall);
+    std::printf("\n");
+  }
+  std::printf("  aims: 1.8x on 2, 3.2x on 4, 5.5x on 8 threads\n");
 }
 
 }  // namespace
