@@ -30,14 +30,16 @@ Written run_in_copy(const fs::path& model_dir, const Model& m, const RunPlan& pl
   return w;
 }
 
-// The run on 2 and 7 threads against the run on 1 thread: the same files, whole.
-void expect_same_on_every_thread_count(const fs::path& model_dir, const Model& m, const RunPlan& plan,
+// The run on 2 and 7 threads against the run on 1 thread: the same files, whole. Returns the
+// serial run's.
+Written expect_same_on_every_thread_count(const fs::path& model_dir, const Model& m, const RunPlan& plan,
                                        const RunFiles& files, bool stops = false) {
   const Written one = run_in_copy(model_dir, m, plan, files, 1);
   if (stops) {
     EXPECT_NE(one.result.exit_code, 0) << one.result.out << one.result.err;
   } else {
-    ASSERT_EQ(one.result.exit_code, 0) << one.result.out << one.result.err;
+    EXPECT_EQ(one.result.exit_code, 0) << one.result.out << one.result.err;
+    if (one.result.exit_code != 0) return one;
   }
   for (int threads : {2, 7}) {
     SCOPED_TRACE(std::to_string(threads) + " threads");
@@ -48,9 +50,19 @@ void expect_same_on_every_thread_count(const fs::path& model_dir, const Model& m
     std::vector<std::string> names, expected;
     for (const auto& [name, bytes] : w.files) names.push_back(name);
     for (const auto& [name, bytes] : one.files) expected.push_back(name);
-    ASSERT_EQ(names, expected);
-    for (const auto& [name, bytes] : one.files) EXPECT_TRUE(w.files.at(name) == bytes) << name << " differs";
+    EXPECT_EQ(names, expected);
+    for (const auto& [name, bytes] : one.files)
+      EXPECT_TRUE(w.files.count(name) && w.files.at(name) == bytes) << name << " differs";
   }
+  return one;
+}
+
+// The particle numbers of a full-form pathline file's records, in file order.
+std::vector<int32_t> pathline_particles(const std::string& text) {
+  std::vector<int32_t> out;
+  const std::vector<std::string> lines = lines_of(text);
+  for (size_t n = 1; n < lines.size(); ++n) out.push_back(int_of(lines[n].substr(0, 7)));
+  return out;
 }
 
 struct ThreadCase {
@@ -195,8 +207,43 @@ TEST(TrackingThreads, StopInsideASegmentWritesWhatTheSerialRunWrites) {
   for (int form : {kFull, kBinary}) {
     SCOPED_TRACE(form_word(form));
     plan.form = form;
-    expect_same_on_every_thread_count(model_dir.path(), m, plan, RunFiles{}, true);
+    const Written serial = expect_same_on_every_thread_count(model_dir.path(), m, plan, RunFiles{}, true);
+    EXPECT_EQ(lines_of(serial.files.at("run.lst")).back(), " 1 5 5 50.488388 55.0");
+    if (form == kFull) {
+      const std::vector<int32_t> points = pathline_particles(serial.files.at("run.pth"));
+      ASSERT_FALSE(points.empty());
+      EXPECT_EQ(points.back(), 170) << "stopped in particle 170's first cell, after its start point";
+    }
   }
+}
+
+// A release that stops the run inside a segment: particle 80 of 150, released at 50 days with a
+// local z in the bed below the bottom layer (zcalc's stop), while the particles before it are
+// tracked in the same segment.
+TEST(TrackingThreads, StopOfAReleaseInsideASegmentWritesWhatTheSerialRunWrites) {
+  TempDir model_dir;
+  const Model m = generated_model(generated_recipe("gen_transient"), model_dir.path(), "steps");
+  std::string lines;
+  for (int n = 1; n <= 150; ++n) {
+    const bool stopper = n == 80;
+    char buf[120];
+    std::snprintf(buf, sizeof buf, "0 0 1 %.1f %.1f %s 2 2 0 %s\n", 150.0 + 6.0 * n, 50.0 + 3.0 * n,
+                  stopper ? "-0.5" : "0.5", stopper ? "50.0" : "0.0");
+    lines += buf;
+  }
+  testsupport::write_file(model_dir / "many.loc", lines);
+  RunPlan plan;
+  plan.mode = 1;
+  plan.locations_file = true;
+  RunFiles files;
+  files.locations = "many.loc";
+  const Written serial = expect_same_on_every_thread_count(model_dir.path(), m, plan, files, true);
+  const std::vector<std::string> listing = lines_of(serial.files.at("run.lst"));
+  EXPECT_EQ(listing.back(), " RUN STOPPED. INCONSISTENT CONFINING BED LOCATION");
+  const std::vector<int32_t> points = pathline_particles(serial.files.at("run.pth"));
+  ASSERT_FALSE(points.empty());
+  EXPECT_EQ(points.front(), 1);
+  EXPECT_EQ(points.back(), 79) << "the particles before the stopping one were tracked in its segment";
 }
 
 // The thread count on the command line: before the response file's name in each spelling (the
