@@ -112,7 +112,7 @@ void track_particle(Session& s, RunData& run, const Segment& seg, const SegmentO
 
 int32_t track_segment(Session& s, RunData& run, const Segment& seg, const SegmentOutput& out,
                       int32_t& last_tracked_step, SegmentThreads* threads) {
-  if (threads && threads->worth_it(run.particles.count()))
+  if (threads && threads->worth_it(run.particles.count(), out.pathline != nullptr))
     return threads->track(s, run, seg, out, last_tracked_step);
   int32_t active = 0;
   const size_t n = static_cast<size_t>(run.particles.count());

@@ -287,23 +287,25 @@ class SegmentJob final : public TeamJob {
 
 }  // namespace
 
-size_t chunk_particles(int32_t particles, int32_t threads) {
+size_t chunk_particles(int32_t particles, int32_t threads, bool pathlines) {
   const size_t per = static_cast<size_t>(std::max(particles, 0)) / (static_cast<size_t>(std::max(threads, 1)) * 32);
-  return std::clamp<size_t>(per, 32, 1024);
+  return std::clamp<size_t>(per, 32, pathlines ? 128 : 1024);
 }
 
 SegmentThreads::SegmentThreads(int32_t threads) : team_(threads) {}
 SegmentThreads::~SegmentThreads() = default;
 
-bool SegmentThreads::worth_it(int32_t particles) const {
-  return team_.size() > 1 && static_cast<size_t>(std::max(particles, 0)) > chunk_particles(particles, team_.size());
+bool SegmentThreads::worth_it(int32_t particles, bool pathlines) const {
+  return team_.size() > 1 &&
+         static_cast<size_t>(std::max(particles, 0)) > chunk_particles(particles, team_.size(), pathlines);
 }
 
 int32_t SegmentThreads::track(Session& s, RunData& run, const Segment& seg, const SegmentOutput& out,
                               int32_t& last_tracked_step) {
   const size_t ring = static_cast<size_t>(kSlotsPerThread * team_.size());
   while (slots_.size() < ring) slots_.push_back(std::make_unique<ChunkSlot>());
-  SegmentJob job(s, run, seg, out, slots_, chunk_particles(run.particles.count(), team_.size()));
+  SegmentJob job(s, run, seg, out, slots_,
+                 chunk_particles(run.particles.count(), team_.size(), out.pathline != nullptr));
   team_.start(job);
   int32_t active = 0;
   try {

@@ -32,7 +32,7 @@ class SegmentThreads {
 
   int32_t threads() const { return team_.size(); }
   // Whether a segment of `particles` particles is worth the threads (more than one chunk).
-  bool worth_it(int32_t particles) const;
+  bool worth_it(int32_t particles, bool pathlines) const;
   // track_segment on the threads: the same particles' entries, return value and records.
   int32_t track(Session& s, RunData& run, const Segment& seg, const SegmentOutput& out, int32_t& last_tracked_step);
 
@@ -43,7 +43,9 @@ class SegmentThreads {
 
 // The number of particles of a chunk for `particles` particles on `threads` threads: enough
 // chunks a thread to even out paths of different lengths, few enough to keep the cost of a
-// chunk's bookkeeping small.
-size_t chunk_particles(int32_t particles, int32_t threads);
+// chunk's bookkeeping small; smaller when the chunk holds the pathline points of its particles
+// (`pathlines`), which bounds the memory of the points held (32 chunks of 128 particles of 30
+// points: 5 MB).
+size_t chunk_particles(int32_t particles, int32_t threads, bool pathlines);
 
 }  // namespace partrack
