@@ -9,6 +9,7 @@
 
 #include "gwview/fail.h"
 #include "gwview/output_file.h"
+#include "common/fortran_format.h"
 #include "partrack/tracking/output_form.h"
 
 namespace gwview {
@@ -44,7 +45,17 @@ struct CellCheck {
 
 }  // namespace
 
-RecordStore::RecordStore(common::Io& io, const ViewModel& m, const std::string& path, OutputKind kind, int store_unit)
+float text_digits(float v) {
+  if (!std::isfinite(v)) return v;
+  std::string field;
+  field.reserve(16);
+  fortran::put_e(field, v, 12, 5, 1);
+  float r = v;
+  return fortran::parse_real_field(field, 5, r) ? r : v;
+}
+
+RecordStore::RecordStore(common::Io& io, const ViewModel& m, const std::string& path, OutputKind kind, Values values,
+                         int store_unit)
     : io_(io), m_(m), path_(path), store_unit_(store_unit) {
   if (!io.units.open(kRecordsUnit, path, common::OpenStatus::Old, common::Form::Stream))
     fail(io, "cannot open '" + path + "': " + std::strerror(errno));
@@ -53,6 +64,7 @@ RecordStore::RecordStore(common::Io& io, const ViewModel& m, const std::string& 
   if (rd.open(kind) != partrack::ReadResult::Ok) fail(io, "cannot read '" + path + "': " + rd.error());
   sum_.kind = rd.kind() == OutputKind::None ? OutputKind::Pathline : rd.kind();
   sum_.form = rd.header().form;
+  round_ = values == Values::TextDigits && sum_.form == partrack::kFormBinary;
   if (!io.units.open(store_unit_, "", common::OpenStatus::Scratch, common::Form::Stream))
     fail(io, std::string("cannot open a scratch file: ") + std::strerror(errno));
   buf_.reserve(kStoreBuffer);
@@ -88,6 +100,13 @@ void RecordStore::read_all(partrack::OutputReader& rd) {
   partrack::ReadResult st;
   while ((st = rd.next(r)) == partrack::ReadResult::Ok) {
     const int64_t n = rd.records();
+    if (round_) {
+      if constexpr (std::is_same_v<Rec, EndpointRecord>) {
+        for (float* v : {&r.x, &r.y, &r.zl, &r.t, &r.x0, &r.y0, &r.zl0, &r.tr}) *v = text_digits(*v);
+      } else {
+        for (float* v : {&r.x, &r.y, &r.zl, &r.z, &r.t}) *v = text_digits(*v);
+      }
+    }
     std::string bad;
     double t, z;
     if constexpr (std::is_same_v<Rec, EndpointRecord>) {

@@ -20,7 +20,7 @@ TEST(GwviewGrouping, SameOrderWithAnyBufferSize) {
   spec.particles = 11;
   spec.steps = 4;
   spec.min_points = 60;
-  const TrackRun run = make_run(d.path(), "transient", partrack::kFormBinary, spec);
+  const TrackFiles run = make_tracks(d.path(), "transient", partrack::kFormBinary, spec);
   common::ScriptedConsole con;
   common::UnitTable units(&con);
   common::Io io{con, units};
