@@ -39,7 +39,8 @@ struct TrackRun {
 // - "steady_well": 3 layers of 25 x 25 cells refined toward the pumping well (13, 13, 2); column 1
 //   constant head, cells 22-25 of rows 22-25 of layer 3 inactive, zone 2 in rows 14-25 of layer 1;
 // - "transient": 2 layers of 20 x 20 cells of 100 m; column 1 constant head, columns 15-18 of
-//   rows 3-6 of layer 2 inactive, zone 2 in rows 11-20 of layer 1;
+//   rows 3-6 of layer 2 inactive, zone 2 in rows 11-20 of layer 1; porosity 0.005, so that the
+//   particles cross many cells in the 201 days the model lasts (at 0.25 they move a few metres);
 // - "generated": 2 layers of 24 x 8 cells of 50 m with uniform flow from column 1 to column 24
 //   and a pumping well at (16, 4, 2); columns 8-10 of rows 3-5 of layer 1 inactive.
 struct Block {
@@ -80,6 +81,7 @@ inline trackrun::Model model_of(const std::string& flowcase, const fs::path& dir
   const int32_t zone_from = flowcase == "steady_well" ? 14 : 11;
   for (int32_t i = zone_from; i <= m.nrow; ++i)
     for (int32_t j = 2; j <= m.ncol; ++j) m.ibound[m.cell(j, i, 1)] = 2;
+  if (flowcase == "transient") m.porosity = 0.005f;
   return m;
 }
 
@@ -206,8 +208,10 @@ class Png {
   cairo_surface_t* s_;
 };
 
+// The 8-bit colour cairo paints for (r, g, b) in [0, 1]: it keeps colours in 16 bits
+// (v * (65536 - 1e-5), truncated) and the image surface takes their high bytes.
 inline unsigned hex(double r, double g, double b) {
-  auto c = [](double v) { return static_cast<unsigned>(v * 255.0 + 0.5); };
+  auto c = [](double v) { return static_cast<unsigned>(v * (65536.0 - 1e-5)) >> 8; };
   return (c(r) << 16) | (c(g) << 8) | c(b);
 }
 
