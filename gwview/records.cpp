@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -45,13 +46,55 @@ struct CellCheck {
 
 }  // namespace
 
-float text_digits(float v) {
+namespace {
+
+// `v` through the formatter and the reader of the text forms.
+float text_digits_exactly(float v) {
   if (!std::isfinite(v)) return v;
   std::string field;
   field.reserve(16);
   fortran::put_e(field, v, 12, 5, 1);
   float r = v;
   return fortran::parse_real_field(field, 5, r) ? r : v;
+}
+
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+}  // namespace
+
+// A binary file's every real passes here when it is drawn, so the formatter's way (over 100 ns a
+// value) would make drawing a binary file four times slower. In double: the six digits m of |v|
+// (|v| / 10^q lies in [1e5, 1e6), with an error below 1e-10 as every power of ten used is exact),
+// then m * 10^q to float. Where the exact value decides, the formatter's way is taken: a
+// fraction near one half (the formatter rounds half to even on the exact value), and m * 10^q
+// near the middle of two floats (the double rounded once more); and outside 1e-15 to 1e27.
+float text_digits(float v) {
+  const double a = std::fabs(static_cast<double>(v));
+  if (!(a >= 1e-15 && a < 1e27)) return text_digits_exactly(v);
+  // The decimal exponent from the binary one: 2^b <= a < 2^(b+1) gives floor(b log10 2) or one more.
+  uint64_t abits;
+  std::memcpy(&abits, &a, sizeof abits);
+  const int b = static_cast<int>((abits >> 52) & 0x7ff) - 1023;
+  int e = (b * 78913) >> 18;  // floor(b * log10 2) for |b| < 1024
+  int q = e - 5;
+  double s = q >= 0 ? a / kPow10[q] : a * kPow10[-q];
+  if (s >= 1e6) {
+    ++e;
+    q = e - 5;
+    s = q >= 0 ? a / kPow10[q] : a * kPow10[-q];
+  }
+  if (!(s >= 1e5 && s < 1e6)) return text_digits_exactly(v);
+  const double whole = std::floor(s), frac = s - whole;
+  if (std::fabs(frac - 0.5) < 1e-6) return text_digits_exactly(v);
+  const double m = frac > 0.5 ? whole + 1 : whole;
+  const double d = q >= 0 ? m * kPow10[q] : m / kPow10[-q];
+  uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  const uint64_t low = bits & ((uint64_t{1} << 29) - 1), half = uint64_t{1} << 28;  // bits below a float's
+  if (low + 4 >= half && low <= half + 4) return text_digits_exactly(v);
+  const float r = static_cast<float>(d);
+  return v < 0 ? -r : r;
 }
 
 RecordStore::RecordStore(common::Io& io, const ViewModel& m, const std::string& path, OutputKind kind, Values values,
