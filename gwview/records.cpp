@@ -44,10 +44,6 @@ struct CellCheck {
   }
 };
 
-}  // namespace
-
-namespace {
-
 // `v` through the formatter and the reader of the text forms.
 float text_digits_exactly(float v) {
   if (!std::isfinite(v)) return v;
