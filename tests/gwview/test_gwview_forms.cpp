@@ -108,7 +108,8 @@ TEST(GwviewForms, ThreeFormsOfOneRunGiveTheSamePicturesAndExports) {
         }
       }
       if (form == trackrun::kBinary && !py.empty()) {
-        // The endpoints' elevations: local z in the text forms to 5e-6 of a layer's thickness.
+        // The endpoints' elevations come from local z, which the text forms hold to 5e-6 of a
+        // layer's thickness (at most 100 here).
         const double thickness = 100.0;
         for (const char* kind : {"p", "e", "t"}) {
           const std::string k(kind), ztol = k == "e" ? std::to_string(1e-5 * thickness) : "0";
