@@ -142,11 +142,11 @@ inline TrackRun make_run(const fs::path& dir, const std::string& flowcase, int32
   return r;
 }
 
-// Synthetic tracking results (tools/tracks) of `spec` on the grid of `flowcase` in `form`.
+// Synthetic tracking results (tools/tracks) of `recipe` on the grid of `flowcase` in `form`.
 struct TrackFiles {
   fs::path dis, endpoint, pathline, timeseries;
 };
-inline TrackFiles make_tracks(const fs::path& dir, const std::string& flowcase, int32_t form, const tracks::Spec& spec,
+inline TrackFiles make_tracks(const fs::path& dir, const std::string& flowcase, int32_t form, const tracks::TrackRecipe& recipe,
                               const std::string& base = "tracks") {
   TrackFiles r;
   r.dis = dir / (flowcase + ".dis");
@@ -154,7 +154,7 @@ inline TrackFiles make_tracks(const fs::path& dir, const std::string& flowcase, 
   partrack::GridModel g;
   std::string error;
   EXPECT_TRUE(tracks::read_grid(r.dis.string(), g, error)) << error;
-  const tracks::Files f = tracks::write_tracks(g, spec, form, dir.string(), base);
+  const tracks::Files f = tracks::write_tracks(g, recipe, form, dir.string(), base);
   r.endpoint = f.endpoint;
   r.pathline = f.pathline;
   r.timeseries = f.timeseries;
