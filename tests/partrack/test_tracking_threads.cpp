@@ -246,8 +246,8 @@ TEST(TrackingThreads, StopOfAReleaseInsideASegmentWritesWhatTheSerialRunWrites) 
   EXPECT_EQ(points.back(), 79) << "the particles before the stopping one were tracked in its segment";
 }
 
-// The thread count on the command line: before the response file's name in each spelling (the
-// run goes on as without it), and the values that are refused.
+// The thread count on the command line: before the response file's name in each spelling and
+// after it (the run goes on as without it), and the values that are refused.
 TEST(TrackingThreads, ThreadOptionOnTheCommandLine) {
   TempDir d;
   const Model m = generated_model(generated_recipe("gen_steady"), d.path(), "field");
@@ -260,6 +260,11 @@ TEST(TrackingThreads, ThreadOptionOnTheCommandLine) {
     const RunOutput o = run_tracking(d.path(), m, plan, files);
     check_consistent(o, plan, m);
   }
+  // After the response file's name too: the same endpoint file as the run before it.
+  const std::string before = testsupport::read_file(d / "run.end");
+  const auto after = testsupport::run_program(testsupport::partrack_exe(), {"run.rsp", "--threads", "2"}, d.path(), {}, 60);
+  EXPECT_EQ(after.exit_code, 0) << after.out << after.err;
+  EXPECT_EQ(testsupport::read_file(d / "run.end"), before);
   for (const char* bad : {"0", "x", "-2", "1025", "3.5"}) {
     SCOPED_TRACE(bad);
     const auto r = testsupport::run_program(testsupport::partrack_exe(), {"--threads", bad, "run.rsp"}, d.path(), {}, 20);
