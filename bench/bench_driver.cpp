@@ -8,6 +8,9 @@
 // part, the ratio run / tracking of endpoint mode, and the peak memory against the grid, flow and
 // particle arrays themselves. The particles make about 30 cell moves each (the share of the
 // tracking grows with the length of the paths: the other parts cost the same per particle).
+// The same runs on 1, 2, 4 and 8 tracking threads, and the tracking segment alone on as many
+// (track_segment in this process, its work-file records included), (partrack --threads N) give the speed-up of the
+// threads, with the load average of the machine beside them (the other runs are on 1 thread).
 // The model is written once into a temporary folder, removed at the end (kept when the environment
 // variable GWT_KEEP_TEMP is set).
 #include <benchmark/benchmark.h>
@@ -23,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -33,6 +37,9 @@
 #include "partrack/flowdata/dis.h"
 #include "partrack/model/output_records.h"
 #include "partrack/rundef/flow_data.h"
+#include "partrack/run/segment.h"
+#include "partrack/run/segment_threads.h"
+#include "partrack/rundef/run_data.h"
 #include "partrack/rundef/session.h"
 #include "partrack/tracking/filhdr.h"
 #include "partrack/tracking/flolin.h"
@@ -76,6 +83,9 @@ struct Fixture {
   fs::path dir;
   flowmodel::ModelRecipe recipe;
   Run endpoint, pathline;
+  std::map<std::pair<int, int>, Run> threaded;  // (pathline mode, threads)
+  std::map<int, double> segment_wall;           // threads: wall seconds of the segment alone
+  std::string load_before, load_after;          // /proc/loadavg around the threaded runs
   Seconds tracking, work_file, endpoint_writing;
   int64_t moves = 0;
   double arrays_mb = 0.0;  // grid, flow and particle arrays of the run
@@ -157,13 +167,21 @@ Fixture& fixture() {
   return fx;
 }
 
+std::string load_average() {
+  std::ifstream in("/proc/loadavg");
+  std::string a, b, c;
+  in >> a >> b >> c;
+  return a + " " + b + " " + c;
+}
+
 // The real program on one of the response files, in a child process: wall time and peak memory.
-Run run_partrack(Fixture& fx, const std::string& mode) {
-  const std::string exe = GWT_PARTRACK_EXE, rsp = mode + ".rsp";
+Run run_partrack(Fixture& fx, const std::string& mode, int threads = 1) {
+  const std::string exe = GWT_PARTRACK_EXE, rsp = mode + ".rsp", count = std::to_string(threads);
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  char* argv[] = {const_cast<char*>(exe.c_str()), const_cast<char*>(rsp.c_str()), nullptr};
+  char* argv[] = {const_cast<char*>(exe.c_str()), const_cast<char*>("--threads"), const_cast<char*>(count.c_str()),
+                  const_cast<char*>(rsp.c_str()), nullptr};
   const fs::path old = fs::current_path();
   fs::current_path(fx.dir);
   const auto t0 = std::chrono::steady_clock::now();
@@ -251,6 +269,38 @@ struct Tracking {
   }
 };
 
+// The one segment of a steady run for every particle, as the driver tracks it (track_segment,
+// with the termination codes written to the work file), on `threads` threads.
+double segment_on_threads(Tracking& tr, int threads) {
+  static partrack::RunData run = [&] {
+    partrack::RunData r;
+    r.grid = tr.g;
+    r.cells = tr.f;
+    r.steps.STEADY = 1;
+    partrack::open_work_file(tr.s.io, partrack::kWorkFileUnit, 97);
+    return r;
+  }();
+  partrack::ParticleState& ps = run.particles;
+  ps.clear();
+  for (const partrack::TrackedParticle& p : tr.start) {
+    const int32_t n = ps.add(p.J, p.I, p.K, p.X, p.Y, p.ZL);
+    ps.T.back() = partrack::kReleased;
+    ps.start_cell.back() = p.start_cell;
+    partrack::write_start_record(tr.s.io, partrack::kWorkFileUnit, n, {p.X, p.Y, p.ZL, 0, 0.0f, 1});
+  }
+  tr.s.threads = threads;
+  partrack::SegmentThreads team(threads);
+  partrack::Segment seg;
+  seg.end = 1.0e29f;
+  seg.limit_code = partrack::kLimitTimePoint;
+  int32_t last = 0;
+  const auto t0 = std::chrono::steady_clock::now();
+  const int32_t active = partrack::track_segment(tr.s, run, seg, {}, last, threads > 1 ? &team : nullptr);
+  const double wall = seconds_since(t0);
+  benchmark::DoNotOptimize(active);
+  return wall;
+}
+
 // The work file as a run uses it: every start record written at generation, read and rewritten
 // when the particle stops, and read twice by the summary.
 void work_file(const Fixture& fx) {
@@ -323,6 +373,22 @@ void BM_RunPathlineMode(benchmark::State& state) {
   state.counters["pathline_records"] = static_cast<double>(fx.pathline.pathline_records);
 }
 
+// Endpoint (range 0 = 0) or pathline mode on range 1 threads.
+void BM_RunThreads(benchmark::State& state) {
+  Fixture& fx = fixture();
+  const int pathlines = static_cast<int>(state.range(0)), threads = static_cast<int>(state.range(1));
+  if (fx.threaded.empty()) fx.load_before = load_average();
+  Run& r = fx.threaded[{pathlines, threads}];
+  for (auto _ : state) {
+    r = run_partrack(fx, pathlines ? "pathline" : "endpoint", threads);
+    state.SetIterationTime(r.time.wall);
+  }
+  if (pathlines) fs::remove(fx.dir / "pathline.pth");
+  fx.load_after = load_average();
+  state.counters["cpu_s"] = r.time.cpu;
+  state.counters["peak_MB"] = r.peak_mb;
+}
+
 void BM_TrackingAlone(benchmark::State& state) {
   Fixture& fx = fixture();
   Tracking tr(fx);
@@ -334,6 +400,16 @@ void BM_TrackingAlone(benchmark::State& state) {
   }
   state.counters["cpu_s"] = fx.tracking.cpu;
   state.counters["moves_per_s"] = static_cast<double>(fx.moves) / fx.tracking.cpu;
+}
+
+void BM_SegmentThreads(benchmark::State& state) {
+  Fixture& fx = fixture();
+  static Tracking tr(fx);
+  const int threads = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    fx.segment_wall[threads] = segment_on_threads(tr, threads);
+    state.SetIterationTime(fx.segment_wall[threads]);
+  }
 }
 
 void BM_WorkFileAlone(benchmark::State& state) {
@@ -356,6 +432,8 @@ void BM_EndpointWritingAlone(benchmark::State& state) {
 
 BENCHMARK(BM_RunEndpointMode)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_RunPathlineMode)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_RunThreads)->ArgsProduct({{0, 1}, {1, 2, 4, 8}})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_SegmentThreads)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_TrackingAlone)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_WorkFileAlone)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_EndpointWritingAlone)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
@@ -386,6 +464,25 @@ void report(const Fixture& fx) {
               fx.endpoint.time.cpu / fx.tracking.cpu, fx.endpoint.time.wall / fx.tracking.wall);
   std::printf("peak memory / grid, flow and particle arrays (%.0f MB): endpoint %.2f, pathline %.2f (aim: 1.5 at most)\n",
               fx.arrays_mb, fx.endpoint.peak_mb / fx.arrays_mb, fx.pathline.peak_mb / fx.arrays_mb);
+  if (fx.threaded.empty() && fx.segment_wall.empty()) return;
+  std::printf("tracking threads (%ld processors online; load average %s before, %s after):\n",
+              sysconf(_SC_NPROCESSORS_ONLN), fx.load_before.c_str(), fx.load_after.c_str());
+  for (int pathlines : {0, 1}) {
+    const auto one = fx.threaded.find({pathlines, 1});
+    if (one == fx.threaded.end()) continue;
+    std::printf("  %s mode:", pathlines ? "pathline" : "endpoint");
+    for (const auto& [key, run] : fx.threaded)
+      if (key.first == pathlines)
+        std::printf("  %d: %.2f s (%.2fx)", key.second, run.time.wall, one->second.time.wall / run.time.wall);
+    std::printf("\n");
+  }
+  if (fx.segment_wall.count(1)) {
+    std::printf("  the segment alone:");
+    for (const auto& [threads, wall] : fx.segment_wall)
+      std::printf("  %d: %.2f s (%.2fx)", threads, wall, fx.segment_wall.at(1) / wall);
+    std::printf("\n");
+  }
+  std::printf("  aims: 1.8x on 2, 3.2x on 4, 5.5x on 8 threads\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "partrack/model/defaults.h"
 #include "partrack/run/flow_step.h"
 #include "partrack/run/segment.h"
+#include "partrack/run/segment_threads.h"
 #include "partrack/run/time_points.h"
 #include "partrack/tracking/filhdr.h"
 #include "partrack/tracking/particle_state.h"
@@ -67,11 +68,13 @@ TrackingEnd track_particles(Session& s, RunData& run) {
   }
   mark_step_zones(run);
   const SegmentOutput out{pathline.get(), ts};
+  std::unique_ptr<SegmentThreads> threads;
+  if (s.threads > 1) threads = std::make_unique<SegmentThreads>(s.threads);
 
   for (;;) {
     seg.step = fs.step;
     seg.time_point = tp.index;
-    const int32_t active = track_segment(s, run, seg, out, end.last_tracked_step);
+    const int32_t active = track_segment(s, run, seg, out, end.last_tracked_step, threads.get());
     end.end_time = seg.end;
     if (active == 0) break;
     if (fs.end_marker == kStopTimeInStep) {  // the stop time has been reached

@@ -71,6 +71,8 @@ void open_work_file(common::Io& io, int32_t unit, int32_t listing_unit);
 // Particle n's start record. A record that is not in the file (never written) or cannot be read
 // writes " ERROR READING PARTICLE WORK FILE: PARTICLE" n ". STOP." to the listing file and stops.
 StartRecord read_start_record(common::Io& io, int32_t unit, int32_t particle, int32_t listing_unit);
+// The same without the stop: false when the record cannot be read (`r` is then unchanged).
+bool try_read_start_record(common::Io& io, int32_t unit, int32_t particle, StartRecord& r);
 void write_start_record(common::Io& io, int32_t unit, int32_t particle, const StartRecord& r);
 
 }  // namespace partrack
