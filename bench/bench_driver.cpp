@@ -12,7 +12,8 @@
 // variable GWT_KEEP_TEMP is set).
 //
 // Beside these: the pathline run against the endpoint run, with the floor that the pathline
-// file's bytes alone set (a plain write of as many bytes in 1 MiB writes into the same folder);
+// file's bytes alone set (a plain write of as many bytes in 1 MiB writes into the same folder),
+// and the pathline run with its files in the binary form (a third of the bytes);
 // and the peak memory of the bundled example's two runs against the program's size at start (the
 // peak of `partrack --version`, which loads the program and does nothing else).
 #include <benchmark/benchmark.h>
@@ -80,7 +81,7 @@ struct Run {
 struct Fixture {
   fs::path dir;
   flowmodel::ModelRecipe recipe;
-  Run endpoint, pathline;
+  Run endpoint, pathline, pathline_binary;
   Seconds tracking, work_file, endpoint_writing;
   Seconds plain_write;        // the pathline file's bytes in plain 1 MiB writes
   int64_t pathline_bytes = 0;
@@ -148,11 +149,16 @@ Fixture& fixture() {
     }
     for (int32_t k = 1; k <= kNlay; ++k) main += "CONSTANT 0.25   POROSITY\n";
     write_text(f.dir / "model.dat", main);
-    for (const char* mode : {"endpoint", "pathline"}) {
+    main.replace(main.find("TEXT"), 4, "BINARY");
+    write_text(f.dir / "binary.dat", main);
+    // pathbin: pathline mode with the files in their binary form.
+    for (const char* mode : {"endpoint", "pathline", "pathbin"}) {
+      const std::string data = std::string(mode) == "pathbin" ? "binary.dat" : "model.dat";
       write_text(f.dir / (std::string(mode) + ".nam"),
                  "LIST 97 " + std::string(mode) + ".lst\nDIS 10 model.dis\nBUDGET 20 model.cbc\n"
-                 "HEAD(BINARY) 30 model.hds\nMAIN 40 model.dat\nENDPOINT 50 " + mode + ".end\nPATHLINE 51 " + mode + ".pth\n");
-      std::string rsp = response(std::string(mode) == "pathline");
+                 "HEAD(BINARY) 30 model.hds\nMAIN 40 " + data + "\nENDPOINT 50 " + mode + ".end\nPATHLINE 51 " + mode +
+                 ".pth\n");
+      std::string rsp = response(std::string(mode) != "endpoint");
       rsp.replace(rsp.find("model.nam"), 9, std::string(mode) + ".nam");
       write_text(f.dir / (std::string(mode) + ".rsp"), rsp);
     }
@@ -173,11 +179,14 @@ double peak_mb_of(pid_t pid) {
   return 0.0;
 }
 
-// The real program with `arg` in `dir`, in a child process: wall time and peak memory. The peak
+// The real program with `args` in `dir`, in a child process: wall time and peak memory. The peak
 // is the program's own, read from /proc as it exits (the child is traced to stop it there): the
 // maximum resident size that wait4 reports would include this process's size at the fork.
-Run run_program(const fs::path& dir, const std::string& arg) {
+Run run_program(const fs::path& dir, const std::vector<std::string>& args) {
   const std::string exe = GWT_PARTRACK_EXE;
+  std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   const auto t0 = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid < 0) std::abort();
@@ -185,7 +194,7 @@ Run run_program(const fs::path& dir, const std::string& arg) {
     const int null = open("/dev/null", O_WRONLY);
     if (null < 0 || dup2(null, 1) < 0 || chdir(dir.c_str()) != 0) _exit(126);
     ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-    execl(exe.c_str(), exe.c_str(), arg.c_str(), static_cast<char*>(nullptr));
+    execv(exe.c_str(), argv.data());
     _exit(127);
   }
   Run r;
@@ -210,14 +219,14 @@ Run run_program(const fs::path& dir, const std::string& arg) {
   r.time.cpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
                1e-6 * static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || r.peak_mb <= 0.0) {
-    std::fprintf(stderr, "partrack %s failed\n", arg.c_str());
+    std::fprintf(stderr, "partrack %s failed\n", args.empty() ? "" : args.back().c_str());
     std::abort();
   }
   return r;
 }
 
 // One of the model's response files.
-Run run_partrack(Fixture& fx, const std::string& mode) { return run_program(fx.dir, mode + ".rsp"); }
+Run run_partrack(Fixture& fx, const std::string& mode) { return run_program(fx.dir, {mode + ".rsp"}); }
 
 // As many bytes as `p` holds, written in 1 MiB writes into a new file beside it (then removed).
 Seconds plain_write(const fs::path& p, int64_t bytes) {
@@ -376,6 +385,17 @@ void BM_RunPathlineMode(benchmark::State& state) {
   state.counters["pathline_records"] = static_cast<double>(fx.pathline.pathline_records);
 }
 
+void BM_RunPathlineModeBinary(benchmark::State& state) {
+  Fixture& fx = fixture();
+  for (auto _ : state) {
+    fx.pathline_binary = run_partrack(fx, "pathbin");
+    state.SetIterationTime(fx.pathline_binary.time.wall);
+  }
+  fs::remove(fx.dir / "pathbin.pth");
+  state.counters["cpu_s"] = fx.pathline_binary.time.cpu;
+  state.counters["peak_MB"] = fx.pathline_binary.peak_mb;
+}
+
 void BM_TrackingAlone(benchmark::State& state) {
   Fixture& fx = fixture();
   Tracking tr(fx);
@@ -415,9 +435,9 @@ void BM_BundledExampleMemory(benchmark::State& state) {
   fs::copy(fs::path(GWT_SOURCE_DIR) / "examples" / "basic", dir,
            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   for (auto _ : state) {
-    fx.at_start = run_program(dir, "--version");
-    fx.example_forward = run_program(dir, "forward.rsp");
-    fx.example_backward = run_program(dir, "backward.rsp");
+    fx.at_start = run_program(dir, {"--version"});
+    fx.example_forward = run_program(dir, {"forward.rsp"});
+    fx.example_backward = run_program(dir, {"backward.rsp"});
     state.SetIterationTime(fx.example_forward.time.wall + fx.example_backward.time.wall);
   }
   state.counters["start_MB"] = fx.at_start.peak_mb;
@@ -427,6 +447,7 @@ void BM_BundledExampleMemory(benchmark::State& state) {
 
 BENCHMARK(BM_RunEndpointMode)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_RunPathlineMode)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_RunPathlineModeBinary)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_TrackingAlone)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_WorkFileAlone)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_EndpointWritingAlone)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
@@ -467,6 +488,9 @@ void report(const Fixture& fx) {
                 static_cast<double>(fx.pathline_bytes) / 1.0e6, fx.plain_write.wall, fx.plain_write.cpu, floor_wall,
                 floor_cpu);
   }
+  if (fx.pathline_binary.time.wall > 0.0)
+    std::printf("pathline run, binary form / endpoint run: %.2f wall, %.2f CPU\n",
+                fx.pathline_binary.time.wall / fx.endpoint.time.wall, fx.pathline_binary.time.cpu / fx.endpoint.time.cpu);
   if (fx.at_start.peak_mb > 0.0) {
     std::printf("bundled example: peak memory forward %.1f MB, backward %.1f MB, the program at start %.1f MB: "
                 "%.2f and %.2f (aim: 2 at most)\n",
