@@ -56,9 +56,12 @@ std::string OpenRefusal::second_line() const {
 
 // The pages of a paged direct-access file: slots of whole records, one more for each page the
 // file reaches up to max_slots (so that a file of up to max_slots pages stays in memory whole),
-// then the least recently used page out. `size` is the file's length as the records written
-// make it; `disk` how much of it is on disk (a page that starts beyond it is all zeros and is
-// not read).
+// then the least recently used page out. A slot holds its page's bytes from the page start up to
+// the last record used in it (at least what is on disk there), growing as later records are
+// used: a file of a few records costs a few records of memory, not a page. Past what a slot
+// holds the page is all zeros (never written, or a hole on disk). `size` is the file's length as
+// the records written make it; `disk` how much of it is on disk (a page that starts beyond it is
+// all zeros and is not read).
 struct UnitFile::Pages {
   struct Slot {
     int64_t index = -1;  // page number held
@@ -213,12 +216,20 @@ void UnitFile::use_pages(int64_t page_bytes, size_t max_pages) {
 
 int64_t UnitFile::page_transfers() const { return pages_ ? pages_->transfers : 0; }
 
+int64_t UnitFile::page_memory() const {
+  int64_t n = 0;
+  if (pages_)
+    for (const Pages::Slot& sl : pages_->slot) n += static_cast<int64_t>(sl.bytes.capacity());
+  return n;
+}
+
 bool UnitFile::write_page(size_t slot) {
   Pages& p = *pages_;
   Pages::Slot& sl = p.slot[slot];
   if (!sl.dirty) return true;
   const int64_t start = sl.index * p.page_bytes;
-  const int64_t len = std::min(p.page_bytes, p.size - start);
+  // Past the slot's bytes the page is zeros: left as a hole (or beyond the end of the file).
+  const int64_t len = std::min({p.page_bytes, p.size - start, static_cast<int64_t>(sl.bytes.size())});
   for (int64_t done = 0; done < len;) {
     const ssize_t k = pwrite(fileno(f_), sl.bytes.data() + done, static_cast<size_t>(len - done), start + done);
     ++p.transfers;
@@ -240,26 +251,38 @@ bool UnitFile::write_back() {
   return true;
 }
 
+namespace {
+
+// The record at `within` of a page held in `bytes`: the slot grown (with zeros) to hold it, at
+// least doubling, at most to the page.
+unsigned char* record_in(std::vector<unsigned char>& bytes, size_t within, size_t record, size_t page) {
+  const size_t need = within + record;
+  if (bytes.size() < need) bytes.resize(std::min(page, std::max(need, 2 * bytes.size())));
+  return bytes.data() + within;
+}
+
+}  // namespace
+
 unsigned char* UnitFile::page_at(int64_t offset, bool for_write) {
   Pages& p = *pages_;
   const int64_t index = offset / p.page_bytes;
   const size_t within = static_cast<size_t>(offset - index * p.page_bytes);
+  const size_t record = static_cast<size_t>(record_length_), page = static_cast<size_t>(p.page_bytes);
   ++p.tick;
   if (index == p.last_index) {
     p.slot[p.last].used = p.tick;
-    return p.slot[p.last].bytes.data() + within;
+    return record_in(p.slot[p.last].bytes, within, record, page);
   }
   for (size_t s = 0; s < p.slot.size(); ++s) {
     if (p.slot[s].index != index) continue;
     p.last = s;
     p.last_index = index;
     p.slot[s].used = p.tick;
-    return p.slot[s].bytes.data() + within;
+    return record_in(p.slot[s].bytes, within, record, page);
   }
   size_t victim = p.slot.size();
   if (victim < p.max_slots) {
     p.slot.emplace_back();
-    p.slot.back().bytes.resize(static_cast<size_t>(p.page_bytes));
   } else {
     victim = 0;
     for (size_t s = 1; s < p.slot.size(); ++s)
@@ -274,6 +297,7 @@ unsigned char* UnitFile::page_at(int64_t offset, bool for_write) {
   p.last_index = -1;
   const int64_t start = index * p.page_bytes;
   const int64_t on_disk = std::max<int64_t>(0, std::min(p.page_bytes, p.disk - start));
+  sl.bytes.resize(std::max(static_cast<size_t>(on_disk), within + record));  // a reused slot keeps its memory
   int64_t done = 0;
   while (done < on_disk) {
     const ssize_t k = pread(fileno(f_), sl.bytes.data() + done, static_cast<size_t>(on_disk - done), start + done);
@@ -283,7 +307,7 @@ unsigned char* UnitFile::page_at(int64_t offset, bool for_write) {
     if (k == 0) break;  // the file is shorter than it was: the rest reads as zeros
     done += k;
   }
-  std::memset(sl.bytes.data() + done, 0, static_cast<size_t>(p.page_bytes - done));
+  std::memset(sl.bytes.data() + done, 0, sl.bytes.size() - static_cast<size_t>(done));
   sl.index = index;
   sl.used = p.tick;
   p.last = victim;

@@ -54,8 +54,8 @@ struct OpenRefusal {
 };
 
 // How a direct-access file meets the disk. None: every record read and write is one seek and one
-// transfer. Paged: records live in memory pages of about a megabyte, one page more as the file
-// grows, up to 64 pages (a file of up to 64 MB stays in memory whole; a larger one keeps its 64
+// transfer. Paged: records live in memory pages of about a megabyte (each holding only as far as
+// the records used in it reach), one page more as the file grows, up to 64 pages (a file of up to 64 MB stays in memory whole; a larger one keeps its 64
 // most recently used pages). A page is read when first needed and written back when evicted, at
 // flush() and at close (a scratch file's pages are dropped at close: nothing can read them any
 // more); records in order cost one transfer a page instead of one a record. Either way a read
@@ -135,6 +135,8 @@ class UnitFile {
   void use_pages(int64_t page_bytes = kPageBytes, size_t max_pages = kMaxPages);
   bool paged() const { return pages_ != nullptr; }
   int64_t page_transfers() const;
+  // Bytes of memory the pages hold: a page's slot grows with the records used in it.
+  int64_t page_memory() const;
 
  private:
   friend class UnitTable;

@@ -4,6 +4,7 @@
 #include "partrack/run/segment.h"
 
 #include "partrack/model/output_records.h"
+#include "partrack/run/progress.h"
 #include "partrack/run/segment_threads.h"
 #include "partrack/tracking/flolin.h"
 #include "partrack/tracking/releas.h"
@@ -98,6 +99,7 @@ void track_particle(Session& s, RunData& run, const Segment& seg, const SegmentO
   TrackedParticle t = entries_of(ps, p, time);
   const TrackStatus status = flolin(t, seg.end, seg.limit_code, run.grid, run.cells, opt, ctx);
   store_entries(ps, p, t);
+  if (seg.progress) seg.progress->tracked(status <= 0);
   if (status > 0) {
     ++active;
   } else {

@@ -14,11 +14,14 @@
 
 namespace partrack {
 
+class TrackingProgress;
+
 struct Segment {
   float start = 0.0f, end = 0.0f;  // tracking times
   LimitCode limit_code = kLimitStepEnd;  // why it ends: the step end (or the stop time), a time point, both
   int32_t step = 1;                // cumulative step of the loaded flow data
   int32_t time_point = 1;          // number of the time point the segment may end at
+  TrackingProgress* progress = nullptr;  // told of each particle advanced; null: no progress line
 };
 
 // Where the segment's records go: the pathline points (pathline mode) and the time-series file

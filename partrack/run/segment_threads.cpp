@@ -7,6 +7,7 @@
 #include <exception>
 #include <limits>
 
+#include "partrack/run/progress.h"
 #include "partrack/tracking/flolin.h"
 #include "partrack/tracking/particle_state.h"
 #include "partrack/tracking/releas.h"
@@ -37,6 +38,7 @@ enum : uint8_t {
   kWriteRelease = 1,  // its start record as released (ChunkSlot::record)
   kTerminated = 2,    // its termination code into its start record
   kTimeSeries = 4,    // a time-series record from its entries
+  kTracked = 8,       // advanced by flolin (the progress line counts it)
 };
 
 // The start record read ahead for a particle of a chunk.
@@ -228,6 +230,7 @@ class SegmentJob final : public TeamJob {
       return false;
     }
     k.tracked = true;
+    action |= kTracked;
     store_entries(ps, p, t);
     if (status > 0) {
       ++k.active;
@@ -253,6 +256,7 @@ class SegmentJob final : public TeamJob {
       const size_t p = k.first + i;
       const int32_t number = static_cast<int32_t>(p) + 1;
       const uint8_t a = k.action[i];
+      if ((a & kTracked) && seg_.progress) seg_.progress->tracked((a & kTerminated) != 0);
       if (a & kWriteRelease) write_start_record(s_.io, kWorkFileUnit, number, k.record[i]);
       if (a & kTerminated) {
         StartRecord r = read_start_record(s_.io, kWorkFileUnit, number, iout);

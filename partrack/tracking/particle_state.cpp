@@ -25,9 +25,10 @@ void ParticleState::clear() {
 }
 
 void open_work_file(common::Io& io, int32_t unit, int32_t listing_unit) {
-  if (io.units.open(unit, "", common::OpenStatus::Scratch, common::Form::Direct, kStartRecordBytes,
-                    common::Caching::Paged))
+  if (io.units.open(unit, "", common::OpenStatus::Scratch, common::Form::Direct, kStartRecordBytes)) {
+    io.units.at(unit).use_pages(common::UnitFile::kPageBytes, kWorkFilePages);
     return;
+  }
   std::string msg = " ERROR OPENING FILE TO UNIT ";
   fortran::put_i(msg, unit, 3);
   listing_line(io, listing_unit, msg);

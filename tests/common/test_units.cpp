@@ -288,4 +288,27 @@ TEST(UnitTable, PagedRecordsInOrderTakeFewTransfers) {
   u.close(95);
 }
 
+// A page holds only as far as the records used in it reach: a file of a few records costs a few
+// records of memory, not a page; records far apart leave zeros between them, on disk a hole.
+TEST(UnitTable, PagedMemoryGrowsWithTheRecordsUsed) {
+  UnitTable u;
+  ASSERT_TRUE(u.open(95, "", OpenStatus::Scratch, Form::Direct, 24));
+  common::UnitFile& f = u.at(95);
+  f.use_pages(common::UnitFile::kPageBytes, 2);
+  for (int32_t r = 1; r <= 91; ++r) f.write_record(r, &r, sizeof r);
+  EXPECT_LE(f.page_memory(), 4096);
+  const int32_t far = 200000;  // page 5 of 43,690 records a page
+  f.write_record(far, &far, sizeof far);
+  EXPECT_LE(f.page_memory(), common::UnitFile::kPageBytes + 4096);
+  f.write_record(100000, &far, sizeof far);  // page 3: page 1 evicted with its 91 records
+  int32_t v = -1;
+  for (int32_t r : {1, 91, 92, 43691, 150000, 199999, far}) {
+    SCOPED_TRACE(r);
+    ASSERT_EQ(f.read_record(r, &v, sizeof v), IoStatus::Ok);
+    EXPECT_EQ(v, r <= 91 || r == far ? r : 0);
+  }
+  EXPECT_EQ(f.read_record(far + 1, &v, sizeof v), IoStatus::End);
+  EXPECT_EQ(f.size_bytes(), int64_t{24} * far);
+}
+
 }  // namespace
