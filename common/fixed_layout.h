@@ -164,9 +164,10 @@ inline char* write_fields(char* p, V... v) {
   return p;
 }
 
-// Writes one record of layout L and its line end into the write buffer of the text file f.
-template <const Layout& L, class... V>
-inline void write_line(common::UnitFile& f, V... v) {
+// Writes one record of layout L and its line end into the write buffer of the text file f (or
+// anything else with the unit file's reserve and commit).
+template <const Layout& L, class Out, class... V>
+inline void write_line(Out& f, V... v) {
   constexpr size_t n = static_cast<size_t>(L.length) + 1;
   char* p = f.reserve(n + kFieldSlack);
   *write_fields<L>(p, v...) = '\n';

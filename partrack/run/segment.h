@@ -9,8 +9,8 @@
 #include "partrack/rundef/run_data.h"
 #include "partrack/rundef/session.h"
 #include "partrack/tracking/flolin.h"
-#include "partrack/tracking/pathline_sink.h"
 #include "partrack/tracking/record_file.h"
+#include "partrack/tracking/writpl.h"
 
 namespace partrack {
 
@@ -27,7 +27,7 @@ struct Segment {
 // Where the segment's records go: the pathline points (pathline mode) and the time-series file
 // (time-series mode); null when not written.
 struct SegmentOutput {
-  PathlineSink* pathline = nullptr;
+  PathlineFile* pathline = nullptr;
   RecordFile* time_series = nullptr;
 };
 

@@ -11,33 +11,17 @@
 #include "partrack/tracking/flolin.h"
 #include "partrack/tracking/particle_state.h"
 #include "partrack/tracking/releas.h"
+#include "partrack/tracking/writpl.h"
+#include "partrack/tracking/writts.h"
 
 namespace partrack {
 
 namespace {
 
-// A pathline point as flolin hands it over.
-struct PathPoint {
-  int32_t particle;
-  float X, Y, ZL, Z, time;
-  int32_t J, I, K, step;
-};
-
-// The pathline points of a chunk, in the order flolin gives them.
-class PointBuffer final : public PathlineSink {
- public:
-  std::vector<PathPoint> points;
-  void point(int32_t particle, float X, float Y, float ZL, float Z, float time, int32_t J, int32_t I, int32_t K,
-             int32_t step) override {
-    points.push_back(PathPoint{particle, X, Y, ZL, Z, time, J, I, K, step});
-  }
-};
-
 // What a particle's records are, besides its pathline points.
 enum : uint8_t {
   kWriteRelease = 1,  // its start record as released (ChunkSlot::record)
   kTerminated = 2,    // its termination code into its start record
-  kTimeSeries = 4,    // a time-series record from its entries
   kTracked = 8,       // advanced by flolin (the progress line counts it)
 };
 
@@ -45,6 +29,12 @@ enum : uint8_t {
 enum : uint8_t { kNoRecord = 0, kRecordRead = 1, kRecordUnreadable = 2 };
 
 constexpr int32_t kSlotsPerThread = 4;
+
+// Room for one time-series record in any form, reserved before the particle is tracked.
+constexpr size_t kSeriesRoom = 256;
+static_assert(kSeriesRoom >= TimeSeriesLayout::kFullFields.length + 1 + fortran::fixed::kFieldSlack &&
+              kSeriesRoom >= TimeSeriesLayout::kCompactFields.length + 1 + fortran::fixed::kFieldSlack &&
+              kSeriesRoom >= TimeSeriesLayout::kBytes);
 
 }  // namespace
 
@@ -56,17 +46,19 @@ struct ChunkSlot {
   bool tracked = false;  // a particle was tracked (flolin called)
   std::vector<uint8_t> read;         // kNoRecord, kRecordRead, kRecordUnreadable
   std::vector<StartRecord> record;   // read ahead; then, released, the record to write back
-  std::vector<uint8_t> action;       // kWriteRelease | kTerminated | kTimeSeries
+  std::vector<uint8_t> action;       // kWriteRelease | kTerminated | kTracked
   std::vector<int32_t> code;         // termination code
-  std::vector<size_t> point_end;     // end of the particle's points in path.points
-  PointBuffer path;
+  RecordBytes path;    // the chunk's pathline records, as the pathline file gets them
+  RecordBytes series;  // its time-series records, likewise
+  std::vector<size_t> path_end, series_end;  // the end of each particle's records in path, series
 
   void size_for(size_t n) {
     read.resize(n);
     record.resize(n);
     action.resize(n);
     code.resize(n);
-    point_end.resize(n);
+    path_end.resize(n);
+    series_end.resize(n);
   }
 };
 
@@ -166,14 +158,19 @@ class SegmentJob final : public TeamJob {
   // the run (none after a chunk where one did: the owner tracks those).
   void compute(int64_t c) noexcept {
     ChunkSlot& k = slot(c);
-    k.path.points.clear();
+    k.path.clear();
+    k.series.clear();
     k.active = 0;
     k.tracked = false;
     k.computed = 0;
     if (c <= failed_.load(std::memory_order_relaxed)) {
+      // The records in the files' forms, formatted here by the files' own writers.
+      const int32_t form = run_.options.output_format;
+      PathlineFile path(k.path, form, run_.grid.NROW, run_.grid.NCOL);
+      RecordFile series(k.series, form, run_.grid.NROW, run_.grid.NCOL);
       const TrackingContext ctx{run_.steps.STEADY, seg_.step, s_.listing_unit(), nullptr,
-                                out_.pathline ? &k.path : nullptr};
-      while (k.computed < k.count && track(k, k.computed, ctx)) ++k.computed;
+                                out_.pathline ? &path : nullptr};
+      while (k.computed < k.count && track(k, k.computed, ctx, series)) ++k.computed;
       if (k.computed < k.count) {
         int64_t f = failed_.load(std::memory_order_relaxed);
         while (c < f && !failed_.compare_exchange_weak(f, c, std::memory_order_relaxed)) {
@@ -186,7 +183,7 @@ class SegmentJob final : public TeamJob {
 
   // Particle i of the slot's chunk as track_particle tracks it, its records kept in the slot.
   // False, with nothing changed, for a particle that would stop the run.
-  bool track(ChunkSlot& k, size_t i, const TrackingContext& ctx) noexcept {
+  bool track(ChunkSlot& k, size_t i, const TrackingContext& ctx, RecordFile& series) noexcept {
     ParticleState& ps = run_.particles;
     const size_t p = k.first + i;
     float time = seg_.start;
@@ -213,20 +210,22 @@ class SegmentJob final : public TeamJob {
         case ReleaseOutcome::Held: break;
       }
     }
-    k.point_end[i] = k.path.points.size();
     if (T >= 0.0f || T == kNotReleased) {  // stopped earlier, or still waiting
       if (T == kNotReleased && pending) ++k.active;
       k.action[i] = 0;
+      k.path_end[i] = k.path.size();
+      k.series_end[i] = k.series.size();
       return true;
     }
     TrackedParticle t = entries_of(ps, p, time);
     t.Z = Z;
-    const size_t mark = k.path.points.size();
+    const size_t mark = k.path.size();
     TrackStatus status;
     try {
+      if (out_.time_series) series.reserve(kSeriesRoom);  // so that its record below cannot fail
       status = flolin(t, seg_.end, seg_.limit_code, run_.grid, run_.cells, run_.options, ctx);
-    } catch (...) {  // the stop (its messages are the owner's to write), or no memory for the points
-      k.path.points.resize(mark);
+    } catch (...) {  // the stop (its messages are the owner's to write), or no memory for the records
+      k.path.truncate(mark);
       return false;
     }
     k.tracked = true;
@@ -240,35 +239,52 @@ class SegmentJob final : public TeamJob {
       k.code[i] = termination_code(status, seg_.step);
     }
     ps.T[p] = T;
-    if (out_.time_series && ends_at_time_point(seg_) && (status > 0 || t.T >= seg_.end)) action |= kTimeSeries;
+    if (out_.time_series && ends_at_time_point(seg_) && (status > 0 || t.T >= seg_.end))
+      time_series_record(series, seg_.time_point, ps, p, seg_.end, seg_.step);
     k.action[i] = action;
-    k.point_end[i] = k.path.points.size();
+    k.path_end[i] = k.path.size();
+    k.series_end[i] = k.series.size();
     return true;
   }
 
   // Owner: the records of a tracked chunk, particle after particle, as the serial loop writes
-  // them; then the particles the threads left, tracked here.
+  // them; then the particles the threads left, tracked here. The pathline and time-series records
+  // go to their files as the threads formatted them, the chunk's at once after its work-file
+  // records; should a work-file access stop the run, each file first gets what the serial loop had
+  // written to it by then, so that a stop leaves the files as a serial run leaves them.
   void write(ChunkSlot& k, int32_t& last_tracked_step) {
-    ParticleState& ps = run_.particles;
     const int32_t iout = s_.listing_unit();
-    size_t point = 0;
-    for (size_t i = 0; i < k.computed; ++i) {
-      const size_t p = k.first + i;
-      const int32_t number = static_cast<int32_t>(p) + 1;
-      const uint8_t a = k.action[i];
-      if ((a & kTracked) && seg_.progress) seg_.progress->tracked((a & kTerminated) != 0);
-      if (a & kWriteRelease) write_start_record(s_.io, kWorkFileUnit, number, k.record[i]);
-      if (a & kTerminated) {
-        StartRecord r = read_start_record(s_.io, kWorkFileUnit, number, iout);
-        r.code = k.code[i];
-        write_start_record(s_.io, kWorkFileUnit, number, r);
+    size_t path_out = 0, series_out = 0;
+    auto records_up_to = [&](size_t path_end, size_t series_end) {
+      if (path_end > path_out) out_.pathline->records().file->write_bytes(k.path.data() + path_out, path_end - path_out);
+      if (series_end > series_out)
+        out_.time_series->file->write_bytes(k.series.data() + series_out, series_end - series_out);
+      path_out = std::max(path_out, path_end);
+      series_out = std::max(series_out, series_end);
+    };
+    size_t i = 0;
+    bool after_points = false;  // where particle i is: before its records, or after its pathline records
+    try {
+      for (; i < k.computed; ++i) {
+        const size_t p = k.first + i;
+        const int32_t number = static_cast<int32_t>(p) + 1;
+        const uint8_t a = k.action[i];
+        after_points = false;
+        if (a & kWriteRelease) write_start_record(s_.io, kWorkFileUnit, number, k.record[i]);  // releas
+        after_points = true;
+        if ((a & kTracked) && seg_.progress) seg_.progress->tracked((a & kTerminated) != 0);
+        if (a & kTerminated) {
+          StartRecord r = read_start_record(s_.io, kWorkFileUnit, number, iout);
+          r.code = k.code[i];
+          write_start_record(s_.io, kWorkFileUnit, number, r);
+        }
       }
-      for (; point < k.point_end[i]; ++point) {
-        const PathPoint& q = k.path.points[point];
-        out_.pathline->point(q.particle, q.X, q.Y, q.ZL, q.Z, q.time, q.J, q.I, q.K, q.step);
-      }
-      if (a & kTimeSeries) time_series_record(*out_.time_series, seg_.time_point, ps, p, seg_.end, seg_.step);
+    } catch (...) {
+      const size_t before_path = i > 0 ? k.path_end[i - 1] : 0, before_series = i > 0 ? k.series_end[i - 1] : 0;
+      records_up_to(after_points ? k.path_end[i] : before_path, before_series);
+      throw;
     }
+    records_up_to(k.path.size(), k.series.size());
     active_ += k.active;
     if (k.tracked) last_tracked_step = seg_.step;
     for (size_t i = k.computed; i < k.count; ++i) track_particle(s_, run_, seg_, out_, k.first + i, active_, last_tracked_step);

@@ -56,6 +56,8 @@ void writpl(RecordFile& out, const PathlineRecord& r);
 class PathlineFile final : public PathlineSink {
  public:
   PathlineFile(common::UnitFile& file, int32_t form, int32_t nrow, int32_t ncol) : out_(file, form, nrow, ncol) {}
+  // The same records, into memory (RecordFile on RecordBytes).
+  PathlineFile(RecordBytes& bytes, int32_t form, int32_t nrow, int32_t ncol) : out_(bytes, form, nrow, ncol) {}
   void point(int32_t particle, float X, float Y, float ZL, float Z, float time, int32_t J, int32_t I, int32_t K,
              int32_t step) override {
     PathlineRecord r;
