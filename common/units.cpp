@@ -174,10 +174,19 @@ void UnitFile::settle() {
   if (!empty_pending_) return;
   empty_pending_ = false;
   std::fflush(f_);
-  if (ftruncate(fileno(f_), 0) != 0) {
+  if (!shorten(0)) {
     // A file that cannot be shortened (a device) is simply written on.
   }
   fseeko(f_, 0, SEEK_SET);
+}
+
+// Only a file longer than `size` is cut: on ext4 a truncation that leaves a file empty, even one
+// that already was, makes its close wait for the write-out of everything written to it after
+// (seconds for a pathline file of gigabytes).
+bool UnitFile::shorten(int64_t size) {
+  struct stat st {};
+  if (fstat(fileno(f_), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= size) return true;
+  return ftruncate(fileno(f_), static_cast<off_t>(size)) == 0;
 }
 
 void UnitFile::note_write() {
@@ -336,7 +345,7 @@ void UnitFile::prepare_write() {
     off_t pos = ftello(f_);
     std::fflush(f_);
     if (pos >= 0) {
-      if (ftruncate(fileno(f_), pos) != 0 && errno != EINVAL) {
+      if (!shorten(pos) && errno != EINVAL) {
         // A file that cannot be shortened (a pipe, a device) is simply written on.
       }
       fseeko(f_, pos, SEEK_SET);
