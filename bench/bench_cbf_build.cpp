@@ -18,7 +18,8 @@
 #include "common/io.h"
 #include "common/units.h"
 #include "partrack/flowdata/cbf.h"
-#include "partrack/run/session.h"
+#include "partrack/rundef/flow_data.h"
+#include "partrack/rundef/session.h"
 #include "tools/flowmodel/flow_model.h"
 
 namespace {
@@ -41,7 +42,7 @@ Fixture& fixture() {
     char templ[] = "/tmp/bench_cbf_XXXXXX";
     if (!mkdtemp(templ)) std::abort();
     f.dir = templ;
-    flowmodel::Spec s;
+    flowmodel::ModelRecipe s;
     s.ncol = 200;
     s.nrow = 200;
     s.nlay = 4;

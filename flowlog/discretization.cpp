@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "common/fortran_format.h"
@@ -14,6 +15,12 @@
 namespace flowlog {
 
 namespace {
+
+// The questions asked here, in the order they are asked.
+constexpr std::string_view kDepthPrompt = " Specify depth to top of model ";
+constexpr std::string_view kMaxKPrompt = "Specify maximum K so null cells are not added to T";
+constexpr std::string_view kKArrayPrompt = " Name of K array WithOUT  NX, NY header:";
+constexpr std::string_view kTransmissivityPrompt = " Name of TRANSMISSIVITY output file:";
 
 [[noreturn]] void read_failed(common::Io& io, fortran::ReadStatus st, int unit, std::string_view file,
                               std::string_view what) {
@@ -63,10 +70,10 @@ void read_discretization(common::Io& io, FlowlogRun& run, const std::string& tit
     io_failure(io, IoFailure::Open, kSimulatedUnit, simulated_name, "FOR THE SIMULATED FLOWS");
 
   blank_line(io);
-  io.con.line(" Specify depth to top of model ");
+  io.con.line(kDepthPrompt);
   // The depth table has NROW+1 entries, as many as the model needs.
   run.DepthTable.assign(static_cast<size_t>(run.dis_NROW) + 1, 0.0f);
-  run.DepthTable[0] = read_real_answer(io, " Specify depth to top of model ");
+  run.DepthTable[0] = read_real_answer(io, kDepthPrompt);
   for (size_t r = 1; r <= static_cast<size_t>(run.dis_NROW); ++r)
     run.DepthTable[r] = run.DepthTable[r - 1] + run.DELC[r - 1];
   run.dis_read = true;
@@ -74,16 +81,14 @@ void read_discretization(common::Io& io, FlowlogRun& run, const std::string& tit
 
 void compute_transmissivity(common::Io& io, FlowlogRun& run) {
   static constexpr const char* kDefaultK = "OUTPUT_Hcond.txt";
-  const char* prompt9 = "Specify maximum K so null cells are not added to T";
-  io.con.line(prompt9);
-  std::string answer = read_name(io, kDefaultK, prompt9);
+  io.con.line(kMaxKPrompt);
+  std::string answer = read_name(io, kDefaultK, kMaxKPrompt);
   float number = 0.0f;
   std::string k_name;
   if (parse_reals(answer, 1, &number) == 0) {
     run.Kmax = number;
-    const char* prompt10 = " Name of K array WithOUT  NX, NY header:";
-    io.con.line(prompt10);
-    k_name = read_name(io, kDefaultK, prompt10);
+    io.con.line(kKArrayPrompt);
+    k_name = read_name(io, kDefaultK, kKArrayPrompt);
   } else {
     run.Kmax = 1.0E12f;
     k_name = answer;
@@ -97,19 +102,18 @@ void compute_transmissivity(common::Io& io, FlowlogRun& run) {
   if (st != fortran::ReadStatus::Ok) read_failed(io, st, kArrayUnit, k_name, "WHILE READING THE K ARRAY");
   io.units.close(kArrayUnit);
 
-  run.T = 0.0f;
+  run.transmissivity = 0.0f;
   for (size_t m = 1; m <= nrow; ++m) {
     float km = k[m * ncol - 1];
-    if (km < run.Kmax) run.T = run.T + km * run.DELC[m - 1];
+    if (km < run.Kmax) run.transmissivity = run.transmissivity + km * run.DELC[m - 1];
   }
 
-  const char* prompt11 = " Name of TRANSMISSIVITY output file:";
-  io.con.line(prompt11);
-  std::string t_name = read_name(io, "OUTPUT_TRANSMISSIVITY.txt", prompt11);
+  io.con.line(kTransmissivityPrompt);
+  std::string t_name = read_name(io, "OUTPUT_TRANSMISSIVITY.txt", kTransmissivityPrompt);
   if (!io.units.open(kArrayUnit, t_name, common::OpenStatus::New, common::Form::Text))
     io_failure(io, IoFailure::Open, kArrayUnit, t_name, "FOR THE TRANSMISSIVITY");
   std::string line;
-  fortran::put_g(line, run.T, 20, 12);
+  fortran::put_g(line, run.transmissivity, 20, 12);
   io.units.write_line(kArrayUnit, line);
   io.units.close(kArrayUnit);
 }

@@ -9,8 +9,8 @@ namespace flowlog {
 
 void accumulate_flow_log(FlowlogRun& run, const float* q) {
   const int32_t nrow = run.dims.NROW;
-  const size_t base = static_cast<size_t>(run.e) * static_cast<size_t>(nrow);
-  ++run.e;
+  const size_t base = static_cast<size_t>(run.flow_records) * static_cast<size_t>(nrow);
+  ++run.flow_records;
   // The table grows with the records (no fixed capacity); doubling keeps this rare.
   run.FlowLogTable.resize(base + static_cast<size_t>(nrow));
   float* t = run.FlowLogTable.data() + base;  // t[r-1] is the entry of row r
@@ -19,7 +19,7 @@ void accumulate_flow_log(FlowlogRun& run, const float* q) {
     s = s + q[r - 1];
     t[r - 1] = s;
   }
-  for (int32_t j = 1; j <= run.P; ++j) t[j - 1] = s - t[j - 1];
+  for (int32_t j = 1; j <= run.pump_row; ++j) t[j - 1] = s - t[j - 1];
 }
 
 void write_flow_log_table(common::Io& io, const FlowlogRun& run) {
@@ -29,7 +29,7 @@ void write_flow_log_table(common::Io& io, const FlowlogRun& run) {
   for (size_t r = 0; r < nrow; ++r) {
     line.clear();
     int on_line = 0;
-    for (int32_t k = 0; k < run.e; ++k) {
+    for (int32_t k = 0; k < run.flow_records; ++k) {
       if (on_line == kPairsPerLine) {
         out.write_line(line);
         line.clear();

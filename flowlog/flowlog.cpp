@@ -5,6 +5,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "common/io.h"
 #include "common/stop.h"
@@ -24,6 +25,15 @@ namespace {
 using common::Form;
 using common::OpenStatus;
 
+// The questions of the dialogue, in the order they are asked.
+constexpr std::string_view kResultsPrompt = " Enter the name of an ASCII FILE for results:";
+constexpr std::string_view kColumnPrompt = " Specify column for accumulating cumulative flow log";
+constexpr std::string_view kPumpRowPrompt = " Specify row for pump intake ";
+constexpr std::string_view kBudgetPrompt = " Enter the name of the file with BINARY info";
+constexpr std::string_view kMeasuredPrompt = " Specify name of measured Q file:";
+constexpr std::string_view kSimulatedPrompt = " Specify file name for simulated Q:";
+constexpr std::string_view kDisPrompt = " Enter AQVX DIS file name:";
+
 // Limits of the answers against the budget file, checked before its main pass.
 void check_against_budget(common::Io& io, const FlowlogRun& run) {
   const BudgetDims& d = run.dims;
@@ -31,8 +41,8 @@ void check_against_budget(common::Io& io, const FlowlogRun& run) {
   if (run.col < 1 || run.col > d.NCOL)
     fail(io, " COLUMN FOR THE FLOW LOG " + std::to_string(run.col) + " IS OUTSIDE THE COLUMNS 1 TO " +
                  std::to_string(d.NCOL) + " OF BUDGET FILE " + file);
-  if (run.P > d.NROW)
-    fail(io, " PUMP-INTAKE ROW " + std::to_string(run.P) + " IS BELOW THE LAST ROW " + std::to_string(d.NROW) +
+  if (run.pump_row > d.NROW)
+    fail(io, " PUMP-INTAKE ROW " + std::to_string(run.pump_row) + " IS BELOW THE LAST ROW " + std::to_string(d.NROW) +
                  " OF BUDGET FILE " + file);
   if (run.dis_read && run.dis_NROW != d.NROW)
     fail(io, " THE DISCRETIZATION FILE HAS NROW = " + std::to_string(run.dis_NROW) + " BUT BUDGET FILE " + file +
@@ -44,33 +54,28 @@ void run_flowlog(common::Io& io) {
 
   // Results file, accumulation column, pump intake, budget file, measured-flow file.
   blank_line(io);
-  open_asking_again(io, " Enter the name of an ASCII FILE for results:", "t.txt", kResultsUnit, OpenStatus::New,
-                    Form::Text);
+  open_asking_again(io, kResultsPrompt, "t.txt", kResultsUnit, OpenStatus::New, Form::Text);
   blank_line(io);
-  io.con.line(" Specify column for accumulating cumulative flow log");
-  run.col = read_int_answer(io, " Specify column for accumulating cumulative flow log");
+  io.con.line(kColumnPrompt);
+  run.col = read_int_answer(io, kColumnPrompt);
   blank_line(io);
-  io.con.line(" Specify row for pump intake ");
-  run.P = read_int_answer(io, " Specify row for pump intake ");
+  io.con.line(kPumpRowPrompt);
+  run.pump_row = read_int_answer(io, kPumpRowPrompt);
   blank_line(io);
-  open_asking_again(io, " Enter the name of the file with BINARY info", "Output_W4-54-1200.cbc", kBudgetUnit,
-                    OpenStatus::Old, Form::Stream);
+  open_asking_again(io, kBudgetPrompt, "Output_W4-54-1200.cbc", kBudgetUnit, OpenStatus::Old, Form::Stream);
   blank_line(io);
-  const char* prompt5 = " Specify name of measured Q file:";
-  io.con.line(prompt5);
-  run.measured_name = read_name(io, "Pcomp_W4-54-1200.Qmeasured.txt", prompt5);
+  io.con.line(kMeasuredPrompt);
+  run.measured_name = read_name(io, "Pcomp_W4-54-1200.Qmeasured.txt", kMeasuredPrompt);
   if (io.units.open(kMeasuredUnit, run.measured_name, OpenStatus::Old, Form::Text)) {
     // Simulated-flow file, discretization file, depth of the model top.
     blank_line(io);
-    const char* prompt6 = " Specify file name for simulated Q:";
-    io.con.line(prompt6);
-    std::string simulated_name = read_name(io, "Q.txt", prompt6);
+    io.con.line(kSimulatedPrompt);
+    std::string simulated_name = read_name(io, "Q.txt", kSimulatedPrompt);
     if (!io.units.open(kSimulatedUnit, simulated_name, OpenStatus::New, Form::Text))
       io_failure(io, IoFailure::Open, kSimulatedUnit, simulated_name, "FOR THE SIMULATED FLOWS");
     blank_line(io);
-    const char* prompt7 = " Enter AQVX DIS file name:";
-    io.con.line(prompt7);
-    std::string dis_name = read_name(io, "INPUT_W4-54-1200.DIS.txt", prompt7);
+    io.con.line(kDisPrompt);
+    std::string dis_name = read_name(io, "INPUT_W4-54-1200.DIS.txt", kDisPrompt);
     if (io.units.open(kArrayUnit, dis_name, OpenStatus::Old, Form::Text)) {
       read_discretization(io, run, dis_name, simulated_name);
       // Transmissivity, then the measured-flow file itself.
@@ -84,7 +89,7 @@ void run_flowlog(common::Io& io) {
   check_against_budget(io, run);
   blank_line(io);
   read_budget_records(io, run);
-  if (run.e == 0)
+  if (run.flow_records == 0)
     fail(io, " BUDGET FILE " + io.units.at(kBudgetUnit).name() +
                  " HOLDS NO \"FLOW RIGHT FACE\" RECORD: THERE IS NO FLOW LOG TO WRITE");
 

@@ -22,18 +22,18 @@ float interpolate_linear(float depth, float e0, float d0, float f, float b) {
 }
 
 void write_simulated_flows(common::Io& io, const FlowlogRun& run) {
-  if (run.n == 0) return;
+  if (run.depth_count == 0) return;
   const int32_t nrow = run.dims.NROW;
-  if (run.TIME < 1 || run.TIME > run.e) {
+  if (run.TIME < 1 || run.TIME > run.flow_records) {
     std::string msg;
     if (!run.time_given) {
       msg = " MEASURED-FLOW FILE " + run.measured_name + " HAS NO TIME LINE; IT MUST SELECT ONE OF THE " +
-            std::to_string(run.e) + " \"FLOW RIGHT FACE\" RECORDS (TIME = 1 TO " + std::to_string(run.e) + ")";
+            std::to_string(run.flow_records) + " \"FLOW RIGHT FACE\" RECORDS (TIME = 1 TO " + std::to_string(run.flow_records) + ")";
     } else {
       msg = " THE TIME LINE OF MEASURED-FLOW FILE " + run.measured_name + " SELECTS RECORD " +
             std::to_string(run.TIME) +
-             "; THE BUDGET FILE HAS " + std::to_string(run.e) + " \"FLOW RIGHT FACE\" RECORDS (TIME = 1 TO " +
-             std::to_string(run.e) + ")";
+             "; THE BUDGET FILE HAS " + std::to_string(run.flow_records) + " \"FLOW RIGHT FACE\" RECORDS (TIME = 1 TO " +
+             std::to_string(run.flow_records) + ")";
     }
     fail(io, msg);
   }
@@ -44,7 +44,7 @@ void write_simulated_flows(common::Io& io, const FlowlogRun& run) {
   const float* dt = run.DepthTable.data();
   const float* table = run.FlowLogTable.data() + static_cast<size_t>(run.TIME - 1) * static_cast<size_t>(nrow);
   std::string line;
-  for (int32_t m = 0; m < run.n; ++m) {
+  for (int32_t m = 0; m < run.depth_count; ++m) {
     float depth = run.depth[static_cast<size_t>(m)];
     int32_t k = locate_interval(depth, dt, nrow);
     float y;
@@ -57,7 +57,7 @@ void write_simulated_flows(common::Io& io, const FlowlogRun& run) {
     }
     line.clear();
     fortran::put_g(line, depth, 16, 8);
-    fortran::put_g(line, y * run.F, 16, 8);
+    fortran::put_g(line, y * run.flow_factor, 16, 8);
     out.write_line(line);
   }
 }

@@ -58,10 +58,10 @@ int parse_reals(std::string_view text, int count, float* values) {
 }
 
 void read_measured_flow(common::Io& io, FlowlogRun& run) {
-  run.F = 0.0f;
+  run.flow_factor = 0.0f;
   run.TIME = 0;
   run.time_given = false;
-  run.n = 0;
+  run.depth_count = 0;
   common::UnitFile& f = io.units.at(kMeasuredUnit);
   std::string line;
   for (;;) {
@@ -73,16 +73,16 @@ void read_measured_flow(common::Io& io, FlowlogRun& run) {
     float number = 0.0f;
     if (parse_reals(line, 1, &number) == 0) {
       if (line.find("MULTIPLY") != std::string::npos) {
-        run.F = number;
+        run.flow_factor = number;
       } else if (line.find("TIME") != std::string::npos) {
         run.TIME = round_time(number);
         run.time_given = true;
       } else {
-        run.depth[static_cast<size_t>(run.n)] = number;
-        ++run.n;
+        run.depth[static_cast<size_t>(run.depth_count)] = number;
+        ++run.depth_count;
       }
     }
-    if (run.n >= kMaxDepths) break;
+    if (run.depth_count >= kMaxDepths) break;
   }
   io.units.close(kMeasuredUnit);
 }

@@ -27,15 +27,15 @@ struct BudgetDims {
 };
 
 struct FlowlogRun {
-  int32_t col = 0;  // column whose right-face flows are accumulated
-  int32_t P = 0;    // pump-intake row; rows 1..P are summed from the top down
+  int32_t col = 0;       // column whose right-face flows are accumulated
+  int32_t pump_row = 0;  // pump-intake row; rows 1..pump_row are summed from the top down
 
   // Measured-flow file.
   std::string measured_name;
-  float F = 0.0f;         // flow factor (MULTIPLY line)
-  int32_t TIME = 0;       // selected "FLOW RIGHT FACE" record (TIME line), 1-based
+  float flow_factor = 0.0f;  // factor of the simulated flows (MULTIPLY line)
+  int32_t TIME = 0;          // selected "FLOW RIGHT FACE" record (TIME line), 1-based
   bool time_given = false;
-  int32_t n = 0;  // measured depths read
+  int32_t depth_count = 0;   // measured depths read
   std::array<float, kMaxDepths> depth{};
 
   // Discretization file.
@@ -45,12 +45,12 @@ struct FlowlogRun {
   std::vector<float> DepthTable;  // depth of the top of row r at r-1; NROW+1 values
 
   // Transmissivity.
-  float Kmax = 0.0f;
-  float T = 0.0f;
+  float Kmax = 0.0f;            // conductivities at or above it are not added
+  float transmissivity = 0.0f;  // sum of K times the row thickness over the rows
 
   // Budget file.
   BudgetDims dims;
-  int32_t e = 0;                   // "FLOW RIGHT FACE" records found
+  int32_t flow_records = 0;         // "FLOW RIGHT FACE" records found
   std::vector<float> FlowLogTable;  // NROW values per "FLOW RIGHT FACE" record, record after record
 };
 

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: gen_flow_model DIR BASE [steady|transient] [full|compact]\n");
     return 2;
   }
-  flowmodel::Spec s;
+  flowmodel::ModelRecipe s;
   s.ncol = 12;
   s.nrow = 10;
   s.nlay = 3;

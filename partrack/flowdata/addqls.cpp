@@ -9,7 +9,7 @@
 #include "common/stop.h"
 #include "partrack/flowdata/budget.h"
 #include "partrack/flowdata/budget_data.h"
-#include "partrack/flowdata/listing.h"
+#include "partrack/input/listing.h"
 
 namespace partrack {
 

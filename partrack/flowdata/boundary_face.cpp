@@ -6,7 +6,7 @@
 
 #include "common/fortran_format.h"
 #include "partrack/flowdata/budget.h"
-#include "partrack/flowdata/listing.h"
+#include "partrack/input/listing.h"
 
 namespace partrack {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/io.h"
-#include "partrack/flowdata/cell_flow_set.h"
+#include "partrack/model/cell_flow_set.h"
 
 namespace partrack {
 

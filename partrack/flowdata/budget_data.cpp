@@ -6,8 +6,8 @@
 
 #include "common/fortran_format.h"
 #include "common/stop.h"
-#include "partrack/flowdata/binary_read.h"
-#include "partrack/flowdata/listing.h"
+#include "partrack/input/binary_read.h"
+#include "partrack/input/listing.h"
 
 namespace partrack {
 

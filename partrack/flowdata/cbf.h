@@ -1,7 +1,7 @@
 // The composite budget file (CBF): every stored time step's CellFlowSet in one direct-access file
-// of (NCOL+1)-word records, so that any step can be fetched by number. hqdata sets the flow data
-// up (no CBF, reuse one, or build one with rsetib, heads, flows and makehq); cbfsiz checks the
-// size first; readhq and cbfhed read a step, or the stored range, back.
+// of (NCOL+1)-word records, so that any step can be fetched by number. makehq writes a step
+// block; readhq and cbfhed read a step, or the stored range, back. The flow-data set-up of a
+// run, which builds or reuses a CBF, is hqdata (rundef/flow_data.h).
 #pragma once
 
 #include <cstdint>
@@ -9,11 +9,8 @@
 #include <vector>
 
 #include "common/io.h"
-#include "partrack/flowdata/budget.h"
-#include "partrack/flowdata/cell_flow_set.h"
-#include "partrack/flowdata/heads.h"
-#include "partrack/run/session.h"
-#include "partrack/tracking/grid_model.h"
+#include "partrack/model/cell_flow_set.h"
+#include "partrack/model/grid_model.h"
 
 namespace partrack {
 
@@ -51,11 +48,6 @@ int64_t cbf_size(int32_t s1, int32_t s2, int32_t ncol, int32_t nrow, int32_t nla
 void cbf_layout(common::Io& io, CbfFile& cbf, int32_t ncol, int32_t nrow, int32_t nlay,
                 const std::vector<int32_t>& laycon);
 
-// Size check of a CBF holding s1..s2: silent below `limit`; otherwise the console question, whose
-// answer 1 raises `limit` to the size. Returns true when the run is to stop.
-bool cbfsiz(Session& s, int32_t s1, int32_t s2, const std::vector<int32_t>& laycon, int32_t nrow, int32_t ncol,
-            int32_t nlay, int64_t& limit);
-
 // Writes the next step block (block number cbf.stored + 1) after the size-limit check.
 void makehq(common::Io& io, CbfFile& cbf, const CellFlowSet& f, const CbfStep& step);
 
@@ -72,31 +64,16 @@ CbfRange cbfhed(common::Io& io, CbfFile& cbf, const TimeStepTable& t);
 // readhq results.
 inline constexpr int32_t kCbfLoaded = 0, kCbfNotPresent = 1, kCbfMismatch = 2;
 
-// mode 0: only the stored range; 1: loads cumulative step `request`; 2: loads the step given by
-// step.kper and step.kstp and checks its header. `step` receives the loaded step's header.
+// readhq modes: only the stored range; load cumulative step `request`; load the step given by
+// step.kper and step.kstp and check its header against them.
+inline constexpr int32_t kReadhqRange = 0, kReadhqCumulativeStep = 1, kReadhqPeriodStep = 2;
+
+// Reads the stored range into first / last and, in the loading modes, one step into f; `step`
+// receives the loaded step's header.
 int32_t readhq(common::Io& io, CbfFile& cbf, CellFlowSet& f, const TimeStepTable& t, int32_t request, int32_t mode,
                CbfStep& step, int32_t& first, int32_t& last);
 
 // IBOUND of the step restored from the copy kept after the main data file was read.
 void rsetib(std::vector<int32_t>& ibound, const std::vector<int32_t>& saved);
-
-// Everything the flow data of a run need: the readers of the flow model's files, the CBF, and the
-// options of the main data file's record 1.
-struct FlowData {
-  BudgetReader budget;
-  HeadReader head;
-  CbfFile cbf;
-  int32_t irchtp = 0, ievttp = 0;
-};
-
-// Flow-data modes of the dialogue.
-inline constexpr int32_t kCbfNone = 1, kCbfReuse = 2, kCbfBuild = 3;
-
-// Sets the flow data up: mode 1 reads step (1, 1) from the flow model's files; mode 2 opens the
-// existing CBF `name`; mode 3 reads the step range (transient runs) from `main_unit`, checks the
-// size and builds the CBF. Modes 2 and 3 then load the reference step (ref_kper, ref_kstp),
-// checking its header, or the first stored step when ref_kper is 0.
-void hqdata(Session& s, FlowData& d, const GridModel& g, const TimeStepTable& t, CellFlowSet& f, int32_t mode,
-            const std::string& name, int32_t main_unit, int32_t ref_kper = 0, int32_t ref_kstp = 0);
 
 }  // namespace partrack

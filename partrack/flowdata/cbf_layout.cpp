@@ -7,8 +7,8 @@
 #include "common/fortran_format.h"
 #include "common/stop.h"
 #include "partrack/flowdata/cbf.h"
-#include "partrack/flowdata/listing.h"
-#include "partrack/run/defaults.h"
+#include "partrack/input/listing.h"
+#include "partrack/model/defaults.h"
 
 namespace partrack {
 

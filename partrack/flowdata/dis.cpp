@@ -8,13 +8,13 @@
 #include "common/array_input.h"
 #include "common/fortran_format.h"
 #include "common/stop.h"
-#include "partrack/flowdata/input_error.h"
-#include "partrack/flowdata/u1drel.h"
-#include "partrack/flowdata/u2drel.h"
-#include "partrack/flowdata/urdcom.h"
-#include "partrack/flowdata/ureadi.h"
-#include "partrack/flowdata/urword.h"
-#include "partrack/tracking/edges.h"
+#include "partrack/input/input_error.h"
+#include "partrack/input/u1drel.h"
+#include "partrack/input/u2drel.h"
+#include "partrack/input/urdcom.h"
+#include "partrack/input/ureadi.h"
+#include "partrack/input/urword.h"
+#include "partrack/model/edges.h"
 
 namespace partrack {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/io.h"
-#include "partrack/tracking/grid_model.h"
+#include "partrack/model/grid_model.h"
 
 namespace partrack {
 

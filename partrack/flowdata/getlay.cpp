@@ -6,9 +6,9 @@
 #include "common/fortran_format.h"
 #include "common/stop.h"
 #include "common/words.h"
-#include "partrack/flowdata/binary_read.h"
 #include "partrack/flowdata/heads.h"
-#include "partrack/flowdata/listing.h"
+#include "partrack/input/binary_read.h"
+#include "partrack/input/listing.h"
 
 namespace partrack {
 

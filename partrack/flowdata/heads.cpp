@@ -6,7 +6,7 @@
 #include "common/fortran_format.h"
 #include "common/stop.h"
 #include "partrack/flowdata/heads.h"
-#include "partrack/flowdata/listing.h"
+#include "partrack/input/listing.h"
 
 namespace partrack {
 

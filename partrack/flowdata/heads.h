@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/io.h"
-#include "partrack/flowdata/cell_flow_set.h"
+#include "partrack/model/cell_flow_set.h"
 
 namespace fortran {
 class Format;

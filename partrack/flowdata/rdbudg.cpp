@@ -5,10 +5,10 @@
 
 #include "common/fortran_format.h"
 #include "common/stop.h"
-#include "partrack/flowdata/binary_read.h"
 #include "partrack/flowdata/budget.h"
 #include "partrack/flowdata/budget_data.h"
-#include "partrack/flowdata/listing.h"
+#include "partrack/input/binary_read.h"
+#include "partrack/input/listing.h"
 
 namespace partrack {
 

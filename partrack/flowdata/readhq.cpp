@@ -7,10 +7,10 @@
 
 #include "common/fortran_format.h"
 #include "common/stop.h"
-#include "partrack/flowdata/binary_read.h"
 #include "partrack/flowdata/cbf.h"
-#include "partrack/flowdata/listing.h"
-#include "partrack/tracking/time_steps.h"
+#include "partrack/input/binary_read.h"
+#include "partrack/input/listing.h"
+#include "partrack/model/time_steps.h"
 
 namespace partrack {
 
@@ -101,14 +101,14 @@ int32_t readhq(common::Io& io, CbfFile& cbf, CellFlowSet& f, const TimeStepTable
   const CbfRange range = cbfhed(io, cbf, t);
   first = range.first;
   last = range.last;
-  if (mode == 0) return kCbfLoaded;
+  if (mode == kReadhqRange) return kCbfLoaded;
   int32_t n = request;
   const int32_t kper = step.kper, kstp = step.kstp;
-  if (mode == 2) n = getstp(io, kper, kstp, t, cbf.iout);
+  if (mode == kReadhqPeriodStep) n = getstp(io, kper, kstp, t, cbf.iout);
   if (n < first || n > last) return kCbfNotPresent;
   const int64_t record = static_cast<int64_t>(n - first) * cbf.h + 2;
   step = read_step_header(io, cbf, record);
-  if (mode == 2 && (step.kper != kper || step.kstp != kstp)) return kCbfMismatch;
+  if (mode == kReadhqPeriodStep && (step.kper != kper || step.kstp != kstp)) return kCbfMismatch;
 
   common::UnitFile& file = io.units.at(cbf.unit);
   const size_t rec = static_cast<size_t>(cbf.record_length);

@@ -9,8 +9,8 @@
 
 namespace partrack::answer {
 
-bool replay_line(Session& s, std::string& line, size_t length) {
-  common::UnitFile* f = s.io.units.find(s.prompt[5]);
+bool replay_line(Dialogue& s, std::string& line, size_t length) {
+  common::UnitFile* f = s.io.units.find(s.prompt.replay_unit());
   if (!f) return false;
   for (;;) {
     // Response-file lines hold at most 80 significant characters.
@@ -23,18 +23,18 @@ bool replay_line(Session& s, std::string& line, size_t length) {
   }
 }
 
-bool keyboard_line(Session& s, std::string& line, size_t length) {
+bool keyboard_line(Dialogue& s, std::string& line, size_t length) {
   if (!s.io.con.read_line(line)) return false;
   if (line.size() > length) line.resize(length);
   return true;
 }
 
-void write_marker(Session& s, std::string_view label) {
+void write_marker(Dialogue& s, std::string_view label) {
   if (!s.prompt.recording()) return;
-  common::UnitFile* f = s.io.units.find(s.prompt[4]);
+  common::UnitFile* f = s.io.units.find(s.prompt.record_unit());
   if (!f) return;
   std::string_view l = trimmed(label);
-  if (!l.empty() && s.prompt[7] > 0) {
+  if (!l.empty() && s.prompt.help_unit() > 0) {
     std::string line = "@RESPONSE: HELP LABEL = ";
     line += l;
     f->write_line(line);
@@ -43,16 +43,16 @@ void write_marker(Session& s, std::string_view label) {
   }
 }
 
-bool help_request(Session& s, std::string_view line, std::string_view label) {
+bool help_request(Dialogue& s, std::string_view line, std::string_view label) {
   std::string_view t = trimmed(line);
-  if (t == "?") gethlp(s, label, 1, s.prompt[7]);
-  else if (t == "??") gethlp(s, label, 2, s.prompt[7]);
-  else if (t == "???") gethlp(s, label, 1, s.prompt[8]);
+  if (t == "?") gethlp(s, label, 1, s.prompt.help_unit());
+  else if (t == "??") gethlp(s, label, 2, s.prompt.help_unit());
+  else if (t == "???") gethlp(s, label, 1, s.prompt.short_help_unit());
   else return false;
   return true;
 }
 
-void fail(Session& s, std::initializer_list<std::string_view> messages, std::string_view label) {
+void fail(Dialogue& s, std::initializer_list<std::string_view> messages, std::string_view label) {
   std::string line;
   for (std::string_view m : messages) {
     line.clear();

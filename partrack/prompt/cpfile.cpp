@@ -8,7 +8,7 @@
 
 namespace partrack {
 
-void cpfile(Session& s, std::string_view name, int32_t source_unit, int32_t scratch_unit) {
+void cpfile(Dialogue& s, std::string_view name, int32_t source_unit, int32_t scratch_unit) {
   common::UnitTable& units = s.io.units;
   if (!units.open(source_unit, trimmed(name), common::OpenStatus::Old, common::Form::Text)) {
     std::string line;

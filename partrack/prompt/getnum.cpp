@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/fortran_format.h"
-#include "partrack/flowdata/urword.h"
+#include "partrack/input/urword.h"
 #include "partrack/prompt/answer.h"
 #include "partrack/prompt/help.h"
 #include "partrack/prompt/prompt.h"
@@ -25,7 +25,7 @@ inline void take(float& dst, int32_t, float r) { dst = r; }
 // is refused when it fills all 80 columns, when a word is not a number, or when it begins with a
 // comma while the first value is expected.
 template <class T>
-Scan scan(Session& s, std::string_view raw, std::string& buf, T* values, int& got, int n) {
+Scan scan(Dialogue& s, std::string_view raw, std::string& buf, T* values, int& got, int n) {
   constexpr int L = static_cast<int>(answer::kLineLength);
   if (chop(raw) >= L) return Scan::Refused;
   size_t first = raw.find_first_not_of(' ');
@@ -46,25 +46,25 @@ Scan scan(Session& s, std::string_view raw, std::string& buf, T* values, int& go
   return Scan::Good;
 }
 
-void illegal_entry(Session& s) {
+void illegal_entry(Dialogue& s) {
   std::string msg;
   fortran::put_free(msg, " Illegal data entry. Enter the last line again:");
   s.io.con.line(msg);
   s.io.con.line("");
 }
 
-bool disabled(const Session& s, int32_t v) {
+bool disabled(const Dialogue& s, int32_t v) {
   for (int32_t k = 0; k < s.response.ndisabled; ++k)
     if (s.response.disabled[static_cast<size_t>(k)] == v) return true;
   return false;
 }
-bool disabled(const Session&, float) { return false; }
+bool disabled(const Dialogue&, float) { return false; }
 
 void limit(common::Console& con, int mode, int32_t v, int32_t lo, int32_t hi, int32_t& e) { limi(con, mode, v, lo, hi, e); }
 void limit(common::Console& con, int mode, float v, float lo, float hi, int32_t& e) { limr(con, mode, v, lo, hi, e); }
 
 template <class T>
-void get_numbers(Session& s, int n, T* values, int check, T low, T high, std::string_view label, const Messages& m) {
+void get_numbers(Dialogue& s, int n, T* values, int check, T low, T high, std::string_view label, const Messages& m) {
   if (n <= 0) return;
   const bool range = check > 0 && n == 1;
   std::string raw, buf;
@@ -88,7 +88,7 @@ void get_numbers(Session& s, int n, T* values, int check, T low, T high, std::st
   }
   answer::write_marker(s, label);
   for (int attempt = 0;; ++attempt) {
-    if (attempt == 0) ishelp(s, label, s.prompt[7], 1);
+    if (attempt == 0) ishelp(s, label, s.prompt.help_unit(), 1);
     if (!answer::keyboard_line(s, raw)) answer::fail(s, {m.read_error}, label);
     if (answer::help_request(s, raw, label)) continue;
     const int before = got;
@@ -124,7 +124,7 @@ void get_numbers(Session& s, int n, T* values, int check, T low, T high, std::st
 
 }  // namespace
 
-void geti(Session& s, int n, int32_t* values, int check, int32_t low, int32_t high, std::string_view label) {
+void geti(Dialogue& s, int n, int32_t* values, int check, int32_t low, int32_t high, std::string_view label) {
   static constexpr Messages m{" ROUTINE (GETI) : ERROR READING RESPONSE FILE. STOP.",
                               " ROUTINE (GETI) : ERROR READING RESPONSE FILE. ",
                               "                  VALUE OUT OF SPECIFIED RANGE. STOP.",
@@ -132,7 +132,7 @@ void geti(Session& s, int n, int32_t* values, int check, int32_t low, int32_t hi
   get_numbers(s, n, values, check, low, high, label, m);
 }
 
-void getr(Session& s, int n, float* values, int check, float low, float high, std::string_view label) {
+void getr(Dialogue& s, int n, float* values, int check, float low, float high, std::string_view label) {
   static constexpr Messages m{"ROUTINE (GETR) : ERROR READING RESPONSE FILE. STOP.",
                               " ROUTINE (GETR) : ERROR READING RESPONSE FILE. STOP.",
                               "                  VALUE OUT OF SPECIFIED RANGE. STOP.",

@@ -9,7 +9,7 @@
 
 namespace partrack {
 
-void getst2(Session& s, std::string& answer, int flag, std::string_view label, std::string_view choice1,
+void getst2(Dialogue& s, std::string& answer, int flag, std::string_view label, std::string_view choice1,
             std::string_view choice2) {
   static constexpr std::string_view kReadError = "ROUTINE (GETST2) : ERROR READING RESPONSE FILE. STOP.";
   const std::string_view c1 = trimmed(choice1), c2 = trimmed(choice2);
@@ -30,7 +30,7 @@ void getst2(Session& s, std::string& answer, int flag, std::string_view label, s
   if (flag >= -1) answer::write_marker(s, label);
   std::string hint;
   for (int attempt = 0;; ++attempt) {
-    if (attempt == 0) ishelp(s, label, s.prompt[7], 1);
+    if (attempt == 0) ishelp(s, label, s.prompt.help_unit(), 1);
     if (!answer::keyboard_line(s, answer)) answer::fail(s, {kReadError}, label);
     upcase(answer);
     if (answer::help_request(s, answer, label)) continue;
@@ -53,7 +53,7 @@ void getst2(Session& s, std::string& answer, int flag, std::string_view label, s
   if (flag >= 0) putstr(s, answer);
 }
 
-void yesno(Session& s, std::string_view prompt, int32_t& answer, std::string_view label) {
+void yesno(Dialogue& s, std::string_view prompt, int32_t& answer, std::string_view label) {
   show_prompt(s, prompt);
   std::string a;
   getst2(s, a, -1, label, "Y", "N");

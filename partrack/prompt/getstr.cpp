@@ -6,7 +6,7 @@
 
 namespace partrack {
 
-void getstr(Session& s, std::string& answer, size_t length, int flag, std::string_view label) {
+void getstr(Dialogue& s, std::string& answer, size_t length, int flag, std::string_view label) {
   static constexpr std::string_view kReadError = "ROUTINE (GETSTR) : ERROR READING RESPONSE FILE. STOP.";
   if (!s.prompt.interactive()) {
     int32_t status = 0, nprompt = 0;
@@ -21,7 +21,7 @@ void getstr(Session& s, std::string& answer, size_t length, int flag, std::strin
   }
   answer::write_marker(s, label);
   for (int attempt = 0;; ++attempt) {
-    if (attempt == 0) ishelp(s, label, s.prompt[7], 1);
+    if (attempt == 0) ishelp(s, label, s.prompt.help_unit(), 1);
     if (!answer::keyboard_line(s, answer, length)) answer::fail(s, {kReadError}, label);
     if (answer::help_request(s, answer, label)) continue;
     break;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/fortran_format.h"
-#include "partrack/flowdata/urword.h"
+#include "partrack/input/urword.h"
 #include "partrack/prompt/help.h"
 #include "partrack/prompt/prompt.h"
 
@@ -15,7 +15,7 @@ namespace {
 constexpr size_t kLabelLine = 81;
 constexpr size_t kTextLine = 78;
 
-void free_line(Session& s, std::string_view text) {
+void free_line(Dialogue& s, std::string_view text) {
   std::string line;
   fortran::put_free(line, text);
   s.io.con.line(line);
@@ -23,7 +23,7 @@ void free_line(Session& s, std::string_view text) {
 
 // Reads the help file from the start up to the label line of `label`; n1, n2 its line counts
 // (a missing or unreadable number counts as 0). False when the file has no such label.
-bool find_label(Session& s, common::UnitFile& f, std::string_view label, int32_t& n1, int32_t& n2) {
+bool find_label(Dialogue& s, common::UnitFile& f, std::string_view label, int32_t& n1, int32_t& n2) {
   const std::string_view want = trimmed(label);
   std::string line;
   f.rewind();
@@ -45,7 +45,7 @@ bool find_label(Session& s, common::UnitFile& f, std::string_view label, int32_t
 }
 
 // Skips `skip` text lines and prints the next `count` ones; false when the file ends first.
-bool print_text(Session& s, common::UnitFile& f, int32_t skip, int32_t count) {
+bool print_text(Dialogue& s, common::UnitFile& f, int32_t skip, int32_t count) {
   std::string line, shown;
   for (int32_t k = 0; k < skip; ++k)
     if (f.read_line(line, kTextLine) != common::IoStatus::Ok) return false;
@@ -58,11 +58,11 @@ bool print_text(Session& s, common::UnitFile& f, int32_t skip, int32_t count) {
   return true;
 }
 
-common::UnitFile* help_unit(Session& s, int32_t unit) { return unit > 0 ? s.io.units.find(unit) : nullptr; }
+common::UnitFile* help_unit(Dialogue& s, int32_t unit) { return unit > 0 ? s.io.units.find(unit) : nullptr; }
 
 }  // namespace
 
-void gethlp(Session& s, std::string_view label, int mode, int32_t unit) {
+void gethlp(Dialogue& s, std::string_view label, int mode, int32_t unit) {
   common::UnitFile* f = help_unit(s, unit);
   if (!f || mode == 0) {
     free_line(s, "No help available.");
@@ -84,7 +84,7 @@ void gethlp(Session& s, std::string_view label, int mode, int32_t unit) {
       return;
     }
     if (!print_text(s, *f, 0, n1)) return;
-    ishelp(s, label, s.prompt[7], 2);
+    ishelp(s, label, s.prompt.help_unit(), 2);
   } else {
     if (n2 == 0) {
       free_line(s, "No help available for this item.");
@@ -95,7 +95,7 @@ void gethlp(Session& s, std::string_view label, int mode, int32_t unit) {
   free_line(s, " --> ENTER A RESPONSE:");
 }
 
-void ishelp(Session& s, std::string_view label, int32_t unit, int mode) {
+void ishelp(Dialogue& s, std::string_view label, int32_t unit, int mode) {
   common::UnitFile* f = help_unit(s, unit);
   if (!f) return;
   int32_t n1 = 0, n2 = 0;

@@ -5,29 +5,29 @@
 
 #include "common/fortran_format.h"
 #include "common/stop.h"
-#include "partrack/flowdata/opnfil.h"
+#include "partrack/input/opnfil.h"
 #include "partrack/prompt/help.h"
+#include "partrack/prompt/help_labels.h"
 #include "partrack/prompt/prompt.h"
-#include "partrack/run/command_line.h"
 
 namespace partrack {
 
 namespace {
 
-void free_line(Session& s, std::string_view text) {
+void free_line(Dialogue& s, std::string_view text) {
   std::string line;
   fortran::put_free(line, text);
   s.io.con.line(line);
 }
 
-[[noreturn]] void open_failed(Session& s) {
+[[noreturn]] void open_failed(Dialogue& s) {
   free_line(s, "ERROR OPENING RESPONSE FILE. STOP.");
   common::stop(common::kExitError);
 }
 
 // The first line of the response file `name` (opened on `unit` and closed again), upper-cased;
 // empty when the file is empty or cannot be read. Returns false when it cannot be opened.
-bool first_line(Session& s, int32_t unit, std::string_view name, std::string& line) {
+bool first_line(Dialogue& s, int32_t unit, std::string_view name, std::string& line) {
   line.clear();
   if (!s.io.units.open(unit, name, common::OpenStatus::Old, common::Form::Text)) return false;
   if (s.io.units.at(unit).read_line(line, 80) != common::IoStatus::Ok) line.clear();
@@ -38,26 +38,28 @@ bool first_line(Session& s, int32_t unit, std::string_view name, std::string& li
 
 }  // namespace
 
-void kis(Session& s, int32_t record_unit, int32_t replay_unit, int32_t help_unit, int32_t short_unit,
-         int32_t listing_unit, std::string& rsp_name, std::string_view help_path, std::string_view short_path,
-         std::span<const std::string> banner, std::string_view header) {
+void kis(Dialogue& s, std::string_view command_word, int32_t record_unit, int32_t replay_unit, int32_t help_unit,
+         int32_t short_unit, int32_t listing_unit, std::string& rsp_name, std::string_view help_path,
+         std::string_view short_path, std::span<const std::string> banner, std::string_view header) {
+  using S = PromptSwitches;
   PromptSwitches& sw = s.prompt;
-  sparam(sw, 1, 1);
-  sparam(sw, 2, 0);
-  sparam(sw, 3, 1);
-  sparam(sw, 4, record_unit);
-  sparam(sw, 5, replay_unit);
-  sparam(sw, 6, 0);
-  sparam(sw, 7, help_unit);
-  sparam(sw, 8, help_unit > 0 ? short_unit : -1);
+  sparam(sw, S::kAnswerSource, 1);
+  sparam(sw, S::kRecording, 0);
+  sparam(sw, S::kShowPrompts, 1);
+  sparam(sw, S::kRecordUnit, record_unit);
+  sparam(sw, S::kReplayUnit, replay_unit);
+  sparam(sw, S::kSilent, 0);
+  sparam(sw, S::kHelpUnit, help_unit);
+  sparam(sw, S::kShortHelpUnit, help_unit > 0 ? short_unit : -1);
 
   if (help_unit > 0) {
-    if (!s.io.units.open(help_unit, trimmed(help_path), common::OpenStatus::Old, common::Form::Text)) sparam(sw, 7, -1);
+    if (!s.io.units.open(help_unit, trimmed(help_path), common::OpenStatus::Old, common::Form::Text))
+      sparam(sw, S::kHelpUnit, -1);
     if (!s.io.units.open(short_unit, trimmed(short_path), common::OpenStatus::Old, common::Form::Text))
-      sparam(sw, 8, -1);
+      sparam(sw, S::kShortHelpUnit, -1);
   }
 
-  std::string word = first_command_argument(s.command_tail);
+  std::string word(command_word);
   if (word.size() > 132) word.resize(132);
   std::string line;
   if (word.empty()) {
@@ -72,8 +74,8 @@ void kis(Session& s, int32_t record_unit, int32_t replay_unit, int32_t help_unit
       case common::UnitTable::Existence::Yes:
         if (!first_line(s, record_unit, trimmed(rsp_name), line)) open_failed(s);
         if (!line.empty() && line[0] == '@' && line.find("BATCH") != std::string::npos) {
-          sparam(sw, 1, 0);
-          if (line.find("SILENT") != std::string::npos) sparam(sw, 6, 1);
+          sparam(sw, S::kAnswerSource, 0);
+          if (line.find("SILENT") != std::string::npos) sparam(sw, S::kSilent, 1);
         }
         break;
       case common::UnitTable::Existence::No:
@@ -84,8 +86,8 @@ void kis(Session& s, int32_t record_unit, int32_t replay_unit, int32_t help_unit
     if (!first_line(s, record_unit, rsp_name, line)) open_failed(s);
     // A file named on the command line is replayed, with or without the "@" header line: it is
     // what the user asked to replay, and recording over it would destroy it.
-    sparam(sw, 1, 0);
-    if (!line.empty() && line[0] == '@' && line.find("SILENT") != std::string::npos) sparam(sw, 6, 1);
+    sparam(sw, S::kAnswerSource, 0);
+    if (!line.empty() && line[0] == '@' && line.find("SILENT") != std::string::npos) sparam(sw, S::kSilent, 1);
   }
 
   if (!sw.silent() && banner.size() == 1 && chop(banner[0]) > 0) {
@@ -95,9 +97,9 @@ void kis(Session& s, int32_t record_unit, int32_t replay_unit, int32_t help_unit
   }
 
   if (!sw.interactive()) {
-    sparam(sw, 1, 0);
-    sparam(sw, 2, 0);
-    sparam(sw, 3, 0);
+    sparam(sw, S::kAnswerSource, 0);
+    sparam(sw, S::kRecording, 0);
+    sparam(sw, S::kShowPrompts, 0);
     cpfile(s, rsp_name, record_unit, replay_unit);
     return;
   }
@@ -106,16 +108,16 @@ void kis(Session& s, int32_t record_unit, int32_t replay_unit, int32_t help_unit
   if (word.empty()) {
     show_prompt(s, "TO READ INPUT FROM AN EXISTING RESPONSE FILE, ENTER FILE NAME:");
     show_prompt(s, "( <CR> = ENTER DATA INTERACTIVELY )");
-    getstr(s, answer, 132, 0, "kis");
+    getstr(s, answer, 132, 0, kHelpLabelResponseFile);
   }
   if (chop(answer) > 0) {
-    sparam(sw, 1, 0);
-    sparam(sw, 2, 0);
-    sparam(sw, 3, 0);
+    sparam(sw, S::kAnswerSource, 0);
+    sparam(sw, S::kRecording, 0);
+    sparam(sw, S::kShowPrompts, 0);
     cpfile(s, answer, record_unit, replay_unit);
     return;
   }
-  sparam(sw, 2, 1);
+  sparam(sw, S::kRecording, 1);
   int32_t unit = record_unit;
   std::string name = rsp_name;
   opnfil(s.io, unit, name, kOpenOldOrNew, listing_unit, 0);

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "common/console.h"
-#include "partrack/run/session.h"
+#include "partrack/prompt/dialogue.h"
 
 namespace partrack {
 
@@ -21,29 +21,29 @@ inline std::string_view trimmed(std::string_view text) { return text.substr(0, s
 void upcase(std::string& text);
 
 // One prompt line: recorded as "* text" while recording; shown as " text" when switch 3 is 1.
-void show_prompt(Session& s, std::string_view text);
+void show_prompt(Dialogue& s, std::string_view text);
 // " text" on the console unless silent (trailing blanks removed, at least one character).
-void putscr(Session& s, std::string_view text);
+void putscr(Dialogue& s, std::string_view text);
 // `text` as one line of the response file while recording (trailing blanks removed, at least one
 // character).
-void putstr(Session& s, std::string_view text);
+void putstr(Dialogue& s, std::string_view text);
 
 // A text answer of up to `length` characters; any line is accepted, blank included. The answer is
 // returned without trailing blanks. flag >= 0 records it; flag < 0 leaves that to the caller.
-void getstr(Session& s, std::string& answer, size_t length, int flag, std::string_view label);
+void getstr(Dialogue& s, std::string& answer, size_t length, int flag, std::string_view label);
 
 // n integers / reals, the successive words of one or more lines. check > 0: range check of mode
 // `check` (limi / limr) when n is 1; check >= 0 records the answer lines; check < 0 records nothing.
-void geti(Session& s, int n, int32_t* values, int check, int32_t low, int32_t high, std::string_view label);
-void getr(Session& s, int n, float* values, int check, float low, float high, std::string_view label);
+void geti(Dialogue& s, int n, int32_t* values, int check, int32_t low, int32_t high, std::string_view label);
+void getr(Dialogue& s, int n, float* values, int check, float low, float high, std::string_view label);
 
 // One of two one-word choices (compared in upper case); `answer` receives the upper-cased answer.
 // flag >= 0 records it; flag >= -1 writes the answer marker.
-void getst2(Session& s, std::string& answer, int flag, std::string_view label, std::string_view choice1,
+void getst2(Dialogue& s, std::string& answer, int flag, std::string_view label, std::string_view choice1,
             std::string_view choice2);
 
 // A yes-or-no question: shows `prompt`, answer 1 for yes, 0 for no; records "y" or "n".
-void yesno(Session& s, std::string_view prompt, int32_t& answer, std::string_view label);
+void yesno(Dialogue& s, std::string_view prompt, int32_t& answer, std::string_view label);
 
 // Range check of one value. mode 1: value >= low; 2: value <= high; 3: both; other: always good.
 // A refused value writes its message to the console and sets ierr to 1 (else 0).
@@ -54,6 +54,6 @@ void limr(common::Console& con, int mode, float value, float low, float high, in
 // answer marker (at most `limit` lines), collecting the prompt lines before it into s.response.
 // status = 1 when the marker asks for this question at the keyboard ("(?)" after prompt lines,
 // which are then shown on the console), else 0; nprompt = number of prompt lines collected.
-void strip(Session& s, int32_t& status, int32_t& nprompt, int limit = 100);
+void strip(Dialogue& s, int32_t& status, int32_t& nprompt, int limit = 100);
 
 }  // namespace partrack

@@ -5,7 +5,7 @@
 
 #include "common/fortran_format.h"
 #include "common/stop.h"
-#include "partrack/flowdata/urword.h"
+#include "partrack/input/urword.h"
 #include "partrack/prompt/prompt.h"
 
 namespace partrack {
@@ -25,7 +25,7 @@ bool is_marker(const std::string& line) {
 
 // The integers after the word "DISABLED" of the marker (at most ResponseFile::kMaxDisabled; the
 // list ends at the first word that is not an integer).
-void read_disabled(Session& s) {
+void read_disabled(Dialogue& s) {
   ResponseFile& rf = s.response;
   rf.ndisabled = 0;
   std::string upper = rf.marker;
@@ -47,13 +47,13 @@ void read_disabled(Session& s) {
 
 }  // namespace
 
-void strip(Session& s, int32_t& status, int32_t& nprompt, int limit) {
+void strip(Dialogue& s, int32_t& status, int32_t& nprompt, int limit) {
   ResponseFile& rf = s.response;
   status = 0;
   nprompt = 0;
   rf.nprompt = 0;
   rf.ndisabled = 0;
-  common::UnitFile* f = s.io.units.find(s.prompt[5]);
+  common::UnitFile* f = s.io.units.find(s.prompt.replay_unit());
   bool found = false;
   for (int k = 0; f && k < limit; ++k) {
     if (f->read_line(rf.line, 80) != common::IoStatus::Ok) break;

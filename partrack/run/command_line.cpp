@@ -1,7 +1,7 @@
 // first_command_argument and read_search_path.
 #include "partrack/run/command_line.h"
 
-#include "partrack/run/defaults.h"
+#include "partrack/model/defaults.h"
 
 namespace partrack {
 

@@ -8,10 +8,10 @@
 
 #include "common/stop.h"
 #include "common/units.h"
-#include "partrack/run/defaults.h"
-#include "partrack/run/session.h"
+#include "partrack/model/defaults.h"
 #include "partrack/run/space.h"
 #include "partrack/run/startup.h"
+#include "partrack/rundef/session.h"
 
 namespace partrack {
 
@@ -21,11 +21,11 @@ void run(Session& s) {
   Startup st;
   start_up(s, st);
   require_sizing_files(s);
-  // Step 8: the layout of the master work array and the particle maximum. Step 9 needs no one
-  // allocation: each array is allocated by the record that owns it, to the sizes of the layout.
+  // The layout of the master work array and the particle maximum. Nothing is allocated for the
+  // whole array at once: each array is allocated by the record that owns it, to the layout's sizes.
   WorkLayout layout;
   space(s, kLENA, kMaxParticles, layout);
-  // Step 10 (the simulation driver) follows here.
+  // The simulation driver follows here.
 }
 
 }  // namespace

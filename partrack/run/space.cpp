@@ -8,7 +8,7 @@
 #include "common/fortran_format.h"
 #include "common/stop.h"
 #include "partrack/flowdata/dis.h"
-#include "partrack/flowdata/listing.h"
+#include "partrack/input/listing.h"
 
 namespace partrack {
 

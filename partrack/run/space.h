@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "partrack/rundef/main_data.h"
-#include "partrack/run/session.h"
+#include "partrack/rundef/session.h"
 
 namespace partrack {
 

@@ -1,15 +1,15 @@
-// partrack's start-up, steps 1 to 7: defaults, the search-path file, kis, the batch and silent
-// flags, the file-type slots, the name file and the units of the deferred files.
+// partrack's start-up: defaults, the search-path file, kis, the batch and silent flags, the
+// file-type slots, the name file and the units of the deferred files.
 #include "partrack/run/startup.h"
 
 #include "common/fortran_format.h"
 #include "common/stop.h"
 
+#include "partrack/model/defaults.h"
 #include "partrack/prompt/help.h"
 #include "partrack/prompt/prompt.h"
 #include "partrack/run/command_line.h"
-#include "partrack/run/defaults.h"
-#include "partrack/run/files.h"
+#include "partrack/run/name_file.h"
 
 namespace partrack {
 
@@ -30,19 +30,19 @@ void start_up(Session& s, Startup& st) {
   // 3. The source of answers.
   std::string rsp(kResponseFile);
   const std::string banners[1] = {st.banner};
-  kis(s, kRecordUnit, kReplayUnit, kHelpUnit, kShortHelpUnit, kListingUnit, rsp, st.help_path, st.short_help_path,
-      banners, st.banner);
+  kis(s, first_command_argument(s.command_tail), kRecordUnit, kReplayUnit, kHelpUnit, kShortHelpUnit, kListingUnit,
+      rsp, st.help_path, st.short_help_path, banners, st.banner);
   s.response.name = rsp;
 
   // 4. Batch and silent flags.
-  reg.batch = 1 - s.prompt[1];
-  reg.silent = s.prompt[6];
+  reg.batch = s.prompt.interactive() ? 0 : 1;
+  reg.silent = s.prompt.silent() ? 1 : 0;
 
   // 5. The file-type slots are the registry's defaults; no unit is given yet.
   reg.slot_unit.fill(0);
 
   // 6. The name file.
-  files(s, st.banner);
+  read_name_file(s, st.banner);
 
   // 7. Deferred files take the units that the name file gave them.
   for (size_t d = 0; d < reg.deferred_unit.size(); ++d) {

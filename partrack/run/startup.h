@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "partrack/run/session.h"
+#include "partrack/rundef/session.h"
 
 namespace partrack {
 
@@ -14,7 +14,8 @@ struct Startup {
   std::string short_help_path;  // short-help file, with the search-path prefix
 };
 
-// Start-up steps 1 to 7; the registry of `s` is complete afterwards.
+// The whole start-up, from the defaults to the units of the deferred files; the registry of `s`
+// is complete afterwards.
 void start_up(Session& s, Startup& st);
 
 // The sizing that follows reads the discretization and main data files: a name file without a

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "partrack/run/session.h"
-#include "partrack/tracking/grid_model.h"
+#include "partrack/model/grid_model.h"
+#include "partrack/rundef/session.h"
 
 namespace partrack {
 

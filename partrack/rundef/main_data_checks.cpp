@@ -4,7 +4,7 @@
 
 #include "common/fortran_format.h"
 #include "common/stop.h"
-#include "partrack/flowdata/listing.h"
+#include "partrack/input/listing.h"
 #include "partrack/rundef/main_data.h"
 
 namespace partrack {

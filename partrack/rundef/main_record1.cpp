@@ -4,10 +4,10 @@
 
 #include "common/fortran_format.h"
 #include "common/stop.h"
-#include "partrack/flowdata/listing.h"
-#include "partrack/flowdata/urword.h"
-#include "partrack/run/defaults.h"
-#include "partrack/rundef/free_record.h"
+#include "partrack/input/free_record.h"
+#include "partrack/input/listing.h"
+#include "partrack/input/urword.h"
+#include "partrack/model/defaults.h"
 #include "partrack/rundef/main_data.h"
 
 namespace partrack {

@@ -5,15 +5,15 @@
 
 #include "common/fortran_format.h"
 #include "common/stop.h"
-#include "partrack/flowdata/listing.h"
-#include "partrack/flowdata/u2dint.h"
-#include "partrack/flowdata/u2drel.h"
-#include "partrack/flowdata/ureadi.h"
-#include "partrack/flowdata/urword.h"
+#include "partrack/input/free_record.h"
+#include "partrack/input/listing.h"
+#include "partrack/input/u2dint.h"
+#include "partrack/input/u2drel.h"
+#include "partrack/input/ureadi.h"
+#include "partrack/input/urword.h"
+#include "partrack/model/time_steps.h"
 #include "partrack/prompt/prompt.h"
-#include "partrack/rundef/free_record.h"
 #include "partrack/rundef/main_data.h"
-#include "partrack/tracking/time_steps.h"
 
 namespace partrack {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "partrack/flowdata/cell_flow_set.h"
+#include "partrack/model/cell_flow_set.h"
 
 namespace partrack {
 

@@ -47,7 +47,8 @@ std::string free_line(std::string_view text) {
   return s;
 }
 
-// Messages (1) and (3): the message, then particle number, local z and time step.
+// A particle in a bed below the last layer at the start of a call, or entering a bed that does not
+// exist: the message, then the particle number, local z and time step.
 [[noreturn]] void stop_bed_location(const TrackingContext& ctx, std::string_view message, const TrackedParticle& p) {
   listing_line(ctx, free_line(message));
   std::string s;
@@ -58,8 +59,10 @@ std::string free_line(std::string_view text) {
   common::stop(common::kExitError);
 }
 
-// Message (2), with the cell of the particle.
-[[noreturn]] void stop_bed_location_2(const TrackingContext& ctx, const TrackedParticle& p) {
+// A particle that starts a call in a bed that does not exist (below the last layer, below a layer
+// without a bed in steady flow, or a bed number beyond the table): the message, then the particle
+// number, local z, time step and the particle's row, column and layer.
+[[noreturn]] void stop_bed_location_with_cell(const TrackingContext& ctx, const TrackedParticle& p) {
   listing_line(ctx, free_line(" RUN STOPPED. INCONSISTENT CONFINING BED LOCATION.(2)"));
   listing_line(ctx, free_line("PARTICLE,  LOCAL Z,  TIME STEP,  ROW  COLUMN  LAYER"));
   std::string s;
@@ -181,13 +184,13 @@ int32_t flolin(TrackedParticle& p, float TMAX, int32_t limit_code, const GridMod
     const bool bed_below = p.K < v.nlay && v.CBINDEX[p.K - 1] != 0;
     bool in_bed = p.ZL < 0.0f || (p.ZL == 0.0f && bed_below && v.QZ[c + v.layer] < 0.0f);
     if (in_bed) {
-      if (p.K == v.nlay) stop_bed_location_2(ctx, p);
+      if (p.K == v.nlay) stop_bed_location_with_cell(ctx, p);
       const int32_t cb = v.CBINDEX[p.K - 1];
       if (cb == 0) {
-        if (steady) stop_bed_location_2(ctx, p);
+        if (steady) stop_bed_location_with_cell(ctx, p);
         in_bed = false;  // transient: tracked in the cell
       } else if (!bed_number_valid(v, cb)) {
-        stop_bed_location_2(ctx, p);
+        stop_bed_location_with_cell(ctx, p);
       }
     }
     if (in_bed) {

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "common/units.h"
-#include "partrack/flowdata/cell_flow_set.h"
-#include "partrack/rundef/tracking_options.h"
-#include "partrack/tracking/grid_model.h"
+#include "partrack/model/cell_flow_set.h"
+#include "partrack/model/grid_model.h"
+#include "partrack/model/tracking_options.h"
 #include "partrack/tracking/writpl.h"
 
 namespace partrack {

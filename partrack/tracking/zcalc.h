@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "common/units.h"
-#include "partrack/tracking/grid_model.h"
+#include "partrack/model/grid_model.h"
 
 namespace partrack {
 

@@ -61,10 +61,10 @@ TEST(MeasuredFlowFile, LinesAreMultipliersRecordSelectorsOrDepths) {
       "Time: 1.5\n"            // 1.5 + 0.5 truncated
       "12.5 300\n"
       "14,310\n");
-  EXPECT_EQ(run.F, 4.0f);
+  EXPECT_EQ(run.flow_factor, 4.0f);
   EXPECT_EQ(run.TIME, 2);
   EXPECT_TRUE(run.time_given);
-  ASSERT_EQ(run.n, 2);
+  ASSERT_EQ(run.depth_count, 2);
   EXPECT_EQ(run.depth[0], 12.5f);
   EXPECT_EQ(run.depth[1], 14.0f);
 
@@ -77,9 +77,9 @@ TEST(MeasuredFlowFile, TheLastDepthEndsTheReading) {
   for (int k = 1; k <= 999; ++k) text += std::to_string(k) + "\n";
   text += "MULTIPLY 3\nTIME 4\n1000\n";
   FlowlogRun run = read_measured(text);
-  EXPECT_EQ(run.n, 999);
+  EXPECT_EQ(run.depth_count, 999);
   EXPECT_EQ(run.depth[998], 999.0f);
-  EXPECT_EQ(run.F, 2.0f);
+  EXPECT_EQ(run.flow_factor, 2.0f);
   EXPECT_EQ(run.TIME, 0);
 }
 
@@ -145,10 +145,10 @@ TEST(FlowLogTable, GrowsPastAMillionEntries) {
   FlowlogRun run;
   run.dims.NROW = 2000;
   run.col = 1;
-  run.P = 1;
+  run.pump_row = 1;
   std::vector<float> q(2000, 1.0f);
   for (int k = 0; k < 501; ++k) flowlog::accumulate_flow_log(run, q.data());
-  ASSERT_EQ(run.e, 501);
+  ASSERT_EQ(run.flow_records, 501);
   ASSERT_EQ(run.FlowLogTable.size(), 1002000u);
   EXPECT_EQ(run.FlowLogTable[500u * 2000u], 0.0f);  // row 1 of the last record, above the intake
   EXPECT_EQ(run.FlowLogTable[500u * 2000u + 1], 1999.0f);

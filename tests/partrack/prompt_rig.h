@@ -7,7 +7,7 @@
 
 #include "common/console.h"
 #include "common/units.h"
-#include "partrack/run/session.h"
+#include "partrack/rundef/session.h"
 #include "tests/support/test_support.h"
 
 namespace prompttest {

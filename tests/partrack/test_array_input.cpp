@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "partrack/flowdata/u1drel.h"
-#include "partrack/flowdata/u2dint.h"
-#include "partrack/flowdata/u2drel.h"
-#include "partrack/flowdata/ucolno.h"
+#include "partrack/input/u1drel.h"
+#include "partrack/input/u2dint.h"
+#include "partrack/input/u2drel.h"
+#include "partrack/input/ucolno.h"
 #include "tests/support/dis_fixture.h"
 
 namespace {

@@ -70,7 +70,7 @@ void expect_balanced(const std::vector<int32_t>& ib, const CellFlowSet& f, const
 TEST(BudgetGenerated, EveryFormBalancesAndTheIfaceWellGoesOntoItsFace) {
   for (bool compact : {false, true}) {
     SCOPED_TRACE(compact ? "compact" : "full");
-    flowmodel::Spec s;
+    flowmodel::ModelRecipe s;
     s.ncol = 6;
     s.nrow = 5;
     s.nlay = 3;
@@ -394,7 +394,7 @@ namespace {
 // Budget files damaged at random places (a fixed seed, so every run tries the same files): each
 // read either completes or stops with a message; nothing is read or written out of bounds.
 TEST(BudgetDamaged, RandomlyDamagedFilesCompleteOrStop) {
-  flowmodel::Spec s;
+  flowmodel::ModelRecipe s;
   s.ncol = 4;
   s.nrow = 3;
   s.nlay = 2;

@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "partrack/flowdata/cbf.h"
-#include "partrack/run/session.h"
+#include "partrack/rundef/flow_data.h"
+#include "partrack/rundef/session.h"
 #include "tests/support/flow_rig.h"
 #include "tests/support/test_support.h"
 #include "tools/flowmodel/flow_model.h"
@@ -72,7 +73,7 @@ Model recorded_steady() {
 }
 
 // A generated model written into `dir`, described as the tracker sees it.
-Model generated(const flowmodel::Spec& s, const fs::path& dir) {
+Model generated(const flowmodel::ModelRecipe& s, const fs::path& dir) {
   const flowmodel::Files f = flowmodel::write_model(s, dir.string(), "gen");
   Model m;
   m.g.NCOL = s.ncol;
@@ -247,8 +248,8 @@ TEST(CbfRecorded, SteadyModelStoresItsSingleStep) {
   EXPECT_EQ(step.elapsed, 1.0f);
 }
 
-flowmodel::Spec small_transient() {
-  flowmodel::Spec s;
+flowmodel::ModelRecipe small_transient() {
+  flowmodel::ModelRecipe s;
   s.ncol = 5;
   s.nrow = 3;
   s.nlay = 2;
@@ -439,7 +440,7 @@ TEST(Cbf, NotPresentReferenceStepStops) {
 
 TEST(Cbf, SteadyRunsReadStepOneDirectlyOrStoreIt) {
   testsupport::TempDir dir;
-  flowmodel::Spec s = small_transient();
+  flowmodel::ModelRecipe s = small_transient();
   s.periods = {{1.0, 1, 1.0, true, {{3, 2, 2, -50.0, 0}}}};
   const Model m = generated(s, dir.path());
   const std::vector<CellFlowSet> direct = direct_steps(m);

@@ -4,9 +4,9 @@
 
 #include <numeric>
 
-#include "partrack/tracking/edges.h"
+#include "partrack/model/edges.h"
+#include "partrack/model/nd2ijk.h"
 #include "partrack/tracking/flipq.h"
-#include "partrack/tracking/nd2ijk.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The input routines the start-up and every reader rely on: opnfil (the four statuses, binary
 // access, asking again, the batch messages), urdcom, ureadi and zero.
 #include "common/stop.h"
-#include "partrack/flowdata/opnfil.h"
-#include "partrack/flowdata/urdcom.h"
-#include "partrack/flowdata/ureadi.h"
 #include "partrack/flowdata/zero.h"
+#include "partrack/input/opnfil.h"
+#include "partrack/input/urdcom.h"
+#include "partrack/input/ureadi.h"
 #include "partrack/run/command_line.h"
 #include "tests/support/test_support.h"
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "partrack/model/time_steps.h"
 #include "partrack/tracking/getreq.h"
-#include "partrack/tracking/time_steps.h"
 #include "tests/support/dis_fixture.h"
 
 namespace {

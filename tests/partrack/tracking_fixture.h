@@ -7,10 +7,10 @@
 
 #include "common/stop.h"
 #include "common/units.h"
-#include "partrack/flowdata/cell_flow_set.h"
-#include "partrack/rundef/tracking_options.h"
+#include "partrack/model/cell_flow_set.h"
+#include "partrack/model/grid_model.h"
+#include "partrack/model/tracking_options.h"
 #include "partrack/tracking/flolin.h"
-#include "partrack/tracking/grid_model.h"
 #include "tests/support/test_support.h"
 
 namespace trackfix {

@@ -25,7 +25,7 @@ struct Grid {
   size_t cells() const { return static_cast<size_t>(nc) * static_cast<size_t>(nr) * static_cast<size_t>(nl); }
 };
 
-Grid make_grid(const Spec& s) {
+Grid make_grid(const ModelRecipe& s) {
   if (s.ncol < 1 || s.nrow < 1 || s.nlay < 1) throw std::invalid_argument("flow model: empty grid");
   Grid g{s.ncol, s.nrow, s.nlay, s.delr, s.delc, {}, {}, ibound(s)};
   if (g.delr.empty()) g.delr.assign(static_cast<size_t>(s.ncol), s.cell_size);
@@ -51,7 +51,7 @@ struct Conductance {
   std::vector<double> cr, cc, cv;
 };
 
-Conductance conductances(const Spec& s, const Grid& g) {
+Conductance conductances(const ModelRecipe& s, const Grid& g) {
   Conductance c;
   const size_t n = g.cells();
   c.cr.assign(n, 0.0);
@@ -85,12 +85,12 @@ struct StepTerms {
 };
 
 struct Solver {
-  const Spec& s;
+  const ModelRecipe& s;
   const Grid& g;
   const Conductance& c;
   std::vector<double> diag, rhs, r, z, p, q;
 
-  Solver(const Spec& spec, const Grid& grid, const Conductance& cond) : s(spec), g(grid), c(cond) {}
+  Solver(const ModelRecipe& recipe, const Grid& grid, const Conductance& cond) : s(recipe), g(grid), c(cond) {}
 
   double area(size_t a) const {
     const int32_t nc = g.nc, nr = g.nr;
@@ -231,7 +231,7 @@ std::string num(double v) {
   return std::string(b, res.ptr);
 }
 
-void write_dis(const Spec& s, const Grid& g, common::UnitFile& f) {
+void write_dis(const ModelRecipe& s, const Grid& g, common::UnitFile& f) {
   f.write_line("# generated confined flow model");
   f.write_line(std::to_string(s.nlay) + " " + std::to_string(s.nrow) + " " + std::to_string(s.ncol) + " " +
                std::to_string(s.periods.size()) + " 4 2   NLAY NROW NCOL NPER ITMUNI LENUNI");
@@ -272,7 +272,7 @@ double step_length(const StressPeriod& p, int32_t kstp) {
 
 }  // namespace
 
-std::vector<int32_t> ibound(const Spec& s) {
+std::vector<int32_t> ibound(const ModelRecipe& s) {
   std::vector<int32_t> ib(static_cast<size_t>(s.ncol) * static_cast<size_t>(s.nrow) * static_cast<size_t>(s.nlay), 1);
   for (size_t a = 0; a < ib.size(); a += static_cast<size_t>(s.ncol)) ib[a] = -1;
   for (const auto& c : s.inactive) {
@@ -283,7 +283,7 @@ std::vector<int32_t> ibound(const Spec& s) {
   return ib;
 }
 
-Files write_model(const Spec& s, const std::string& dir, const std::string& base) {
+Files write_model(const ModelRecipe& s, const std::string& dir, const std::string& base) {
   const Grid g = make_grid(s);
   const Conductance c = conductances(s, g);
   Files files{dir + "/" + base + ".dis", dir + "/" + base + ".hds", dir + "/" + base + ".cbc"};

@@ -25,7 +25,9 @@ struct StressPeriod {
   std::vector<Well> wells;
 };
 
-struct Spec {
+// What to generate: the grid, its properties, the boundaries, the stress periods with their wells,
+// the budget form and the solver's limits.
+struct ModelRecipe {
   int32_t ncol = 5, nrow = 4, nlay = 2;
   std::vector<double> delr, delc;  // empty: every column / row is `cell_size` wide
   double cell_size = 100.0;
@@ -51,9 +53,9 @@ struct Files {
 };
 
 // IBOUND of the model: -1 constant head (column 1), 0 inactive, 1 variable head; J fastest.
-std::vector<int32_t> ibound(const Spec& spec);
+std::vector<int32_t> ibound(const ModelRecipe& recipe);
 
 // Solves every time step and writes <dir>/<base>.dis, .hds and .cbc; returns their paths.
-Files write_model(const Spec& spec, const std::string& dir, const std::string& base);
+Files write_model(const ModelRecipe& recipe, const std::string& dir, const std::string& base);
 
 }  // namespace flowmodel

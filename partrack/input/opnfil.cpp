@@ -1,6 +1,6 @@
 // opnfil: opening a file by name on a unit, with existence checks, re-prompting in interactive
 // runs and the choice between text and binary-stream access.
-#include "partrack/flowdata/opnfil.h"
+#include "partrack/input/opnfil.h"
 
 #include <string_view>
 

@@ -1,12 +1,12 @@
 // u2drel: two-dimensional real arrays.
-#include "partrack/flowdata/u2drel.h"
+#include "partrack/input/u2drel.h"
 
 #include <stdexcept>
 #include <string>
 
 #include "common/array_input.h"
 #include "common/fortran_format.h"
-#include "partrack/flowdata/ulaprw.h"
+#include "partrack/input/ulaprw.h"
 
 namespace partrack {
 

@@ -1,10 +1,10 @@
 // ureadi: a list of integers in free format that may run over several lines.
-#include "partrack/flowdata/ureadi.h"
+#include "partrack/input/ureadi.h"
 
 #include <string>
 
-#include "partrack/flowdata/input_error.h"
-#include "partrack/flowdata/urword.h"
+#include "partrack/input/input_error.h"
+#include "partrack/input/urword.h"
 
 namespace partrack {
 

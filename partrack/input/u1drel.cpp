@@ -1,6 +1,6 @@
 // u1drel: one-dimensional real arrays, through the shared array-input mechanics with partrack's
 // rules (80-character control records, "OPEN/CLOSE" files on unit 91).
-#include "partrack/flowdata/u1drel.h"
+#include "partrack/input/u1drel.h"
 
 #include "common/array_input.h"
 

@@ -1,7 +1,8 @@
-// files: the name-file reader. Each significant line names a file type, a unit and a file; the
-// first line may instead name the listing file ("LIST"). Files of the types read at start-up are
-// opened now; the composite budget, starting-location, time-point and output files later.
-#include "partrack/run/files.h"
+// read_name_file: the name-file reader. Each significant line names a file type, a unit and a
+// file; the first line may instead name the listing file ("LIST"). Files of the types read at
+// start-up are opened now; the composite budget, starting-location, time-point and output files
+// later.
+#include "partrack/run/name_file.h"
 
 #include <algorithm>
 #include <string>
@@ -9,10 +10,11 @@
 
 #include "common/fortran_format.h"
 #include "common/stop.h"
-#include "partrack/flowdata/opnfil.h"
-#include "partrack/flowdata/urword.h"
+#include "partrack/input/opnfil.h"
+#include "partrack/input/urword.h"
+#include "partrack/model/defaults.h"
+#include "partrack/prompt/help_labels.h"
 #include "partrack/prompt/prompt.h"
-#include "partrack/run/defaults.h"
 
 namespace partrack {
 
@@ -88,7 +90,7 @@ int64_t unit_and_name(Session& s, std::string& line, int& icol, std::string& nam
 
 }  // namespace
 
-void files(Session& s, std::string_view banner) {
+void read_name_file(Session& s, std::string_view banner) {
   UnitRegistry& reg = s.registry;
   common::UnitTable& units = s.io.units;
 
@@ -103,7 +105,7 @@ void files(Session& s, std::string_view banner) {
   // 2. The name file.
   show_prompt(s, "ENTER THE NAME FILE:");
   std::string name;
-  getstr(s, name, kLine, -1, "4.2.1");
+  getstr(s, name, kLine, -1, kHelpLabelNameFile);
   int32_t nunit = reg.name_file_unit;
   opnfil(s.io, nunit, name, kOpenOld, reg.listing_unit, reg.batch);
   putstr(s, name);

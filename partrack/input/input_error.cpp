@@ -1,5 +1,5 @@
 // The stop for an input file that ends early or cannot be read.
-#include "partrack/flowdata/input_error.h"
+#include "partrack/input/input_error.h"
 
 #include <string>
 

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "common/fortran_format.h"
-#include "partrack/flowdata/cbf.h"
+#include "partrack/prompt/help_labels.h"
 #include "partrack/prompt/prompt.h"
+#include "partrack/rundef/flow_data.h"
 
 namespace partrack {
 
@@ -34,7 +35,7 @@ bool cbfsiz(Session& s, int32_t s1, int32_t s2, const std::vector<int32_t>& layc
   con.line("      1 = CONTINUE");
   con.line("      2 = STOP NOW, DO NOT GENERATE THE FILE");
   int32_t answer = 0;
-  geti(s, 1, &answer, 0, 0, 0, "");
+  geti(s, 1, &answer, 0, 0, 0, kNoHelpLabel);
   if (answer != 1) return true;
   limit = size;
   return false;

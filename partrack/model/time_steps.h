@@ -7,7 +7,7 @@
 #include <span>
 
 #include "common/io.h"
-#include "partrack/tracking/grid_model.h"
+#include "partrack/model/grid_model.h"
 
 namespace partrack {
 

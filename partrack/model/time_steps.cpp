@@ -1,5 +1,5 @@
 // getstp, stpsiz, getps and getabt: time steps of the stress-period table.
-#include "partrack/tracking/time_steps.h"
+#include "partrack/model/time_steps.h"
 
 #include <algorithm>
 #include <stdexcept>

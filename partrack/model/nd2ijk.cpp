@@ -1,5 +1,5 @@
 // nd2ijk: node number to cell indices.
-#include "partrack/tracking/nd2ijk.h"
+#include "partrack/model/nd2ijk.h"
 
 namespace partrack {
 

@@ -1,5 +1,5 @@
 // ucolno: column-number headings of the array printers.
-#include "partrack/flowdata/ucolno.h"
+#include "partrack/input/ucolno.h"
 
 #include <algorithm>
 #include <string>

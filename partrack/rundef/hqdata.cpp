@@ -7,11 +7,11 @@
 
 #include "common/fortran_format.h"
 #include "common/stop.h"
-#include "partrack/flowdata/cbf.h"
-#include "partrack/flowdata/listing.h"
-#include "partrack/flowdata/urword.h"
-#include "partrack/rundef/free_record.h"
-#include "partrack/tracking/time_steps.h"
+#include "partrack/input/free_record.h"
+#include "partrack/input/listing.h"
+#include "partrack/input/urword.h"
+#include "partrack/model/time_steps.h"
+#include "partrack/rundef/flow_data.h"
 
 namespace partrack {
 
@@ -78,10 +78,10 @@ void load_first(Session& s, FlowData& d, const TimeStepTable& t, CellFlowSet& f,
   if (ref_kper > 0) {
     step.kper = ref_kper;
     step.kstp = ref_kstp;
-    result = readhq(s.io, d.cbf, f, t, 0, 2, step, first, last);
+    result = readhq(s.io, d.cbf, f, t, 0, kReadhqPeriodStep, step, first, last);
   } else {
-    readhq(s.io, d.cbf, f, t, 0, 0, step, first, last);
-    result = readhq(s.io, d.cbf, f, t, first, 1, step, first, last);
+    readhq(s.io, d.cbf, f, t, 0, kReadhqRange, step, first, last);
+    result = readhq(s.io, d.cbf, f, t, first, kReadhqCumulativeStep, step, first, last);
   }
   if (result == kCbfNotPresent) stop_with(s, "TIME STEP NOT PRESENT IN COMPOSITE BUDGET FILE. STOP.");
   if (result == kCbfMismatch) stop_with(s, "TIME STEP INCONSISTENCY IN COMPOSITE BUDGET FILE. STOP.");

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "partrack/tracking/grid_model.h"
+#include "partrack/model/grid_model.h"
 
 namespace partrack {
 

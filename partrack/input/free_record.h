@@ -1,13 +1,13 @@
-// One free-format record of the main data file read into a fixed-length buffer for urword: the
-// line is cut or blank-padded to `length` characters; the end of the file or a read error stops
-// the run with a message naming the unit and the file.
+// One free-format record of a text input file (the main data file's records) read into a
+// fixed-length buffer for urword: the line is cut or blank-padded to `length` characters; the
+// end of the file or a read error stops the run with a message naming the unit and the file.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "common/io.h"
-#include "partrack/flowdata/input_error.h"
+#include "partrack/input/input_error.h"
 
 namespace partrack {
 

@@ -1,11 +1,11 @@
 // ulaprw: printing of a real array in the listing file.
-#include "partrack/flowdata/ulaprw.h"
+#include "partrack/input/ulaprw.h"
 
 #include <string>
 
 #include "common/array_input.h"
 #include "common/fortran_format.h"
-#include "partrack/flowdata/ucolno.h"
+#include "partrack/input/ucolno.h"
 
 namespace partrack {
 

@@ -1,5 +1,5 @@
 // XEDGE and YEDGE from the column and row widths.
-#include "partrack/tracking/edges.h"
+#include "partrack/model/edges.h"
 
 #include <stdexcept>
 

@@ -1,13 +1,13 @@
 // u2dint: two-dimensional integer arrays and their print table.
-#include "partrack/flowdata/u2dint.h"
+#include "partrack/input/u2dint.h"
 
 #include <stdexcept>
 #include <string>
 
 #include "common/array_input.h"
 #include "common/fortran_format.h"
-#include "partrack/flowdata/u2drel.h"
-#include "partrack/flowdata/ucolno.h"
+#include "partrack/input/u2drel.h"
+#include "partrack/input/ucolno.h"
 
 namespace partrack {
 

@@ -1,4 +1,4 @@
-// The listing-file line writer of the flow-data readers: common::listing_line (the named unit when
+// The listing-file line writer of partrack's readers: common::listing_line (the named unit when
 // it is open, else the console, so that no message is lost before the listing file exists).
 #pragma once
 

@@ -1,7 +1,7 @@
 // urdcom: skipping and echoing of the comment lines at the head of a text record.
-#include "partrack/flowdata/urdcom.h"
+#include "partrack/input/urdcom.h"
 
-#include "partrack/flowdata/input_error.h"
+#include "partrack/input/input_error.h"
 
 namespace partrack {
 
