@@ -31,51 +31,90 @@ constexpr std::string_view kMeasured =
     "108\n";
 
 void put32(std::string& b, const void* v) { b.append(static_cast<const char*>(v), 4); }
-
-// Two "FLOW RIGHT FACE" records (so that TIME = 2 selects one) after a compact constant-head list.
-std::string budget_file() {
-  std::string b;
-  auto header = [&](const char* text, int32_t nlay) {
-    const int32_t head[2] = {1, 1}, dims[3] = {3, 4, nlay};
-    put32(b, &head[0]);
-    put32(b, &head[1]);
-    char t[16];
-    std::memset(t, ' ', 16);
-    std::memcpy(t, text, std::strlen(text));
-    b.append(t, 16);
-    for (int32_t d : dims) put32(b, &d);
-  };
-  header("   CONSTANT HEAD", -1);
-  const int32_t itype = 2, nlist = 1, node = 5;
-  const float f = 1.0f;
-  put32(b, &itype);
-  for (int k = 0; k < 3; ++k) put32(b, &f);
-  put32(b, &nlist);
-  put32(b, &node);
-  put32(b, &f);
-  for (int rec = 0; rec < 2; ++rec) {
-    header("FLOW RIGHT FACE ", 1);
-    for (int c = 0; c < 12; ++c) {
-      const float q = static_cast<float>(c * (rec + 1));
-      put32(b, &q);
-    }
-  }
-  return b;
+void i32(std::string& b, int32_t v) { put32(b, &v); }
+void f32(std::string& b, float v) { put32(b, &v); }
+void text16(std::string& b, std::string_view t) {
+  std::string s(t.substr(0, 16));
+  s.resize(16, ' ');
+  b += s;
 }
 
 }  // namespace
 
+std::string flowlog_budget(int layout, bool compact_records) {
+  constexpr int32_t kNcol = 3, kNrow = 4, kCells = kNcol * kNrow;
+  std::string b;
+  auto header = [&](std::string_view text, int32_t nlay) {
+    i32(b, 1);
+    i32(b, 1);
+    if (layout == 1) {
+      f32(b, 1.0f);
+      f32(b, 1.0f);
+    }
+    text16(b, text);
+    i32(b, kNcol);
+    i32(b, kNrow);
+    i32(b, nlay);
+  };
+  auto compact = [&](std::string_view text, int32_t itype) {
+    header(text, -1);
+    i32(b, itype);
+    f32(b, 1.0f);
+    f32(b, 2.5f);
+    f32(b, 10.0f);
+  };
+  auto array = [&](float scale) {
+    for (int32_t c = 0; c < kCells; ++c) f32(b, scale * static_cast<float>(c));
+  };
+  compact("   CONSTANT HEAD", 2);
+  i32(b, 1);  // NLIST
+  i32(b, 5);  // node
+  f32(b, 1.0f);
+  header("FLOW RIGHT FACE ", 1);
+  array(1.0f);
+  header("FLOW FRONT FACE ", 1);
+  array(7.0f);
+  header("FLOW RIGHT FACE ", 1);
+  array(2.0f);
+  if (compact_records) {
+    compact("FLOW RIGHT FACE ", 0);
+    array(3.0f);
+    compact("FLOW RIGHT FACE ", 3);
+    for (int32_t c = 0; c < kCells; ++c) i32(b, 1);
+    array(99.0f);
+    compact("FLOW RIGHT FACE ", 4);
+    array(99.0f);
+    compact("FLOW RIGHT FACE ", 5);
+    i32(b, 3);  // NVAL
+    text16(b, "IFACE");
+    text16(b, "OTHER");
+    i32(b, 1);  // NLIST
+    i32(b, 4);
+    f32(b, 99.0f);
+    f32(b, 0.0f);
+    f32(b, 0.0f);
+    compact("FLOW RIGHT FACE ", 1);
+    array(0.5f);
+  }
+  return b;
+}
+
+const std::string_view kFlowlogDis = kDis;
+const std::string_view kFlowlogK = kK;
+const std::string_view kFlowlogMeasured = kMeasured;
+
 void run_flowlog(FlowlogFile which, std::string_view bytes, int col, int pump_row) {
-  static const std::string kBudget = budget_file();
+  static const std::string kBudget = flowlog_budget(0, false);
   const std::string budget = put_file("budget.cbc", which == FlowlogFile::Budget ? bytes : kBudget);
   const std::string measured = put_file("measured.txt", which == FlowlogFile::Measured ? bytes : kMeasured);
   const std::string dis = put_file("dis.txt", which == FlowlogFile::Dis ? bytes : kDis);
   const std::string k = put_file("k.txt", which == FlowlogFile::K ? bytes : kK);
-  std::string answers = fresh_path("results.txt") + "\n" + std::to_string(col) + "\n" + std::to_string(pump_row) +
-                        "\n" + budget + "\n" + measured + "\n" + fresh_path("sim.txt") + "\n" + dis +
-                        "\n100\n1.0E10\n" + k + "\n" + fresh_path("trans.txt") + "\n";
+  const std::string results = fresh_path("results.txt"), sim = fresh_path("sim.txt"), trans = fresh_path("trans.txt");
+  const std::string answers = results + "\n" + std::to_string(col) + "\n" + std::to_string(pump_row) + "\n" + budget +
+                              "\n" + measured + "\n" + sim + "\n" + dis + "\n100\n1.0E10\n" + k + "\n" + trans + "\n";
   common::ScriptedConsole con(answers);
   flowlog::flowlog_main(con);
+  show_run(con.out(), {results, sim, trans});
   for (const char* last_defence : {" INTERNAL ERROR: ", " NOT ENOUGH MEMORY. STOP."}) {
     if (con.out().find(last_defence) != std::string::npos) {
       std::fprintf(stderr, "flowlog ended on an exception:\n%s\n", con.out().c_str());

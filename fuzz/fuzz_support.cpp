@@ -57,6 +57,22 @@ std::string put_file(std::string_view name, std::string_view bytes) {
   return path;
 }
 
+void show_run(std::string_view console_out, std::initializer_list<std::string_view> files) {
+  static const bool on = std::getenv("GWT_FUZZ_SHOW") != nullptr;
+  if (!on) return;
+  std::fprintf(stderr, "---- console\n%.*s", static_cast<int>(console_out.size()), console_out.data());
+  for (std::string_view name : files) {
+    const std::string path(name);
+    std::fprintf(stderr, "---- %s\n", path.c_str());
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+      char b[4096];
+      size_t n;
+      while ((n = std::fread(b, 1, sizeof b, f)) > 0) std::fwrite(b, 1, n, stderr);
+      std::fclose(f);
+    }
+  }
+}
+
 std::vector<std::string_view> split_parts(std::string_view in, std::string_view mark, size_t n) {
   std::vector<std::string_view> parts;
   size_t start = 0, pos = 0;

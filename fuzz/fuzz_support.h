@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,10 @@ std::string fresh_path(std::string_view name);
 // The parts of `in` between lines that hold exactly `mark` (at most `n` parts; the last takes
 // the rest of the input). Missing parts are empty.
 std::vector<std::string_view> split_parts(std::string_view in, std::string_view mark, size_t n);
+
+// With the environment variable GWT_FUZZ_SHOW set (to look at what one input does), writes the
+// console output of a run and the files named to standard error.
+void show_run(std::string_view console_out, std::initializer_list<std::string_view> files = {});
 
 // Runs `f`. A stop of the run (common::stop) is a clean end: the reader refused its input with a
 // message. Every other exception leaves, so that libFuzzer reports it.
