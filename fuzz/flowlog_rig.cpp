@@ -1,8 +1,6 @@
 // The small flowlog model of the fuzz targets (4 rows, 3 columns, 1 layer) and the run on it.
 #include "fuzz/flowlog_rig.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -21,14 +19,15 @@ constexpr std::string_view kDis =
     "INTERNAL 1.0 (FREE) 0\n"
     "1.0 2.0\n3.0 4.0\n";
 constexpr std::string_view kK = "1 1 5\n1 1 7\n1 1 9 1 1 2\n";
+// Depths above, inside and below the rows (the model top is at 100), with the flows measured there.
 constexpr std::string_view kMeasured =
-    "Depth(ft)   Flow(gpm)\n"
-    "multiply 2.5\n"
-    "time = 2\n"
-    "100.5  3.3\n"
-    "103\t9\n"
-    "99\n"
-    "108\n";
+    "Depth   Flow\n"
+    "Multiply: 2.0\n"
+    "TIME 2\n"
+    "98.0, 1.5\n"
+    "101.25\t4\n"
+    "102.5\n"
+    "111\n";
 
 void put32(std::string& b, const void* v) { b.append(static_cast<const char*>(v), 4); }
 void i32(std::string& b, int32_t v) { put32(b, &v); }
@@ -112,15 +111,10 @@ void run_flowlog(FlowlogFile which, std::string_view bytes, int col, int pump_ro
   const std::string results = fresh_path("results.txt"), sim = fresh_path("sim.txt"), trans = fresh_path("trans.txt");
   const std::string answers = results + "\n" + std::to_string(col) + "\n" + std::to_string(pump_row) + "\n" + budget +
                               "\n" + measured + "\n" + sim + "\n" + dis + "\n100\n1.0E10\n" + k + "\n" + trans + "\n";
-  common::ScriptedConsole con(answers);
+  FuzzConsole con(answers);
   flowlog::flowlog_main(con);
   show_run(con.out(), {results, sim, trans});
-  for (const char* last_defence : {" INTERNAL ERROR: ", " NOT ENOUGH MEMORY. STOP."}) {
-    if (con.out().find(last_defence) != std::string::npos) {
-      std::fprintf(stderr, "flowlog ended on an exception:\n%s\n", con.out().c_str());
-      std::abort();
-    }
-  }
+  con.check_last_defence("flowlog");
 }
 
 }  // namespace fuzz

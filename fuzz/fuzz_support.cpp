@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 
 namespace fuzz {
@@ -55,6 +56,19 @@ std::string put_file(std::string_view name, std::string_view bytes) {
   }
   std::fclose(f);
   return path;
+}
+
+void FuzzConsole::write_out(std::string_view text) {
+  if (std::current_exception() &&
+      (text.starts_with(" INTERNAL ERROR: ") || text == " NOT ENOUGH MEMORY. STOP."))
+    last_defence_ = true;
+  out_.append(text);
+}
+
+void FuzzConsole::check_last_defence(const char* program) const {
+  if (!last_defence_) return;
+  std::fprintf(stderr, "%s ended on an exception:\n%s\n", program, out_.c_str());
+  std::abort();
 }
 
 void show_run(std::string_view console_out, std::initializer_list<std::string_view> files) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/console.h"
 #include "common/stop.h"
 
 namespace fuzz {
@@ -31,6 +32,25 @@ std::string fresh_path(std::string_view name);
 // The parts of `in` between lines that hold exactly `mark` (at most `n` parts; the last takes
 // the rest of the input). Missing parts are empty.
 std::vector<std::string_view> split_parts(std::string_view in, std::string_view mark, size_t n);
+
+// The console of a whole program run: answers from a script, output collected, and a note of the
+// program's last line of defence: " INTERNAL ERROR: ..." or " NOT ENOUGH MEMORY. STOP." written
+// while an exception is being handled (the text alone could be an echo of the input).
+class FuzzConsole final : public common::Console {
+ public:
+  explicit FuzzConsole(std::string input) : in_(std::move(input)) {}
+  bool read_line(std::string& line) override { return in_.read_line(line); }
+  void write_out(std::string_view text) override;
+  void write_err(std::string_view text) override { out_.append(text); }
+  const std::string& out() const { return out_; }
+  // Aborts (a finding) when the run ended in the last line of defence.
+  void check_last_defence(const char* program) const;
+
+ private:
+  common::ScriptedConsole in_;
+  std::string out_;
+  bool last_defence_ = false;
+};
 
 // With the environment variable GWT_FUZZ_SHOW set (to look at what one input does), writes the
 // console output of a run and the files named to standard error.

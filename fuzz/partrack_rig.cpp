@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -97,15 +96,10 @@ int run_partrack(std::string_view command_tail, std::string console_input, std::
     put_file("run/" + std::string(n.name), n.bytes);
   for (NamedFile n : files) put_file("run/" + std::string(n.name), n.bytes);
 
-  common::ScriptedConsole con(std::move(console_input));
+  FuzzConsole con(std::move(console_input));
   const int code = partrack::partrack_main(con, command_tail);
   show_run(con.out(), {"out.lst", "summary.pth"});
-  for (const char* last_defence : {" INTERNAL ERROR: ", " NOT ENOUGH MEMORY. STOP."}) {
-    if (con.out().find(last_defence) != std::string::npos) {
-      std::fprintf(stderr, "partrack ended on an exception:\n%s\n", con.out().c_str());
-      std::abort();
-    }
-  }
+  con.check_last_defence("partrack");
   return code;
 }
 
