@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_corpus <source folder>/fuzz/corpus\n");
     return 2;
   }
-  g_root = argv[1];
+  g_root = fs::absolute(argv[1]);  // the partrack runs change the working folder
   format_seeds();
   flowlog_seeds();
   partrack_seeds(g_root.parent_path().parent_path());
