@@ -8,6 +8,7 @@
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (fuzz::names_special_files(fuzz::as_text(data, size))) return 0;  // OPEN/CLOSE names
   fuzz::run_flowlog(fuzz::FlowlogFile::Dis, fuzz::as_text(data, size));
   return 0;
 }

@@ -1,6 +1,9 @@
 // The small flowlog model of the fuzz targets (4 rows, 3 columns, 1 layer) and the run on it.
 #include "fuzz/flowlog_rig.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -103,6 +106,7 @@ const std::string_view kFlowlogK = kK;
 const std::string_view kFlowlogMeasured = kMeasured;
 
 void run_flowlog(FlowlogFile which, std::string_view bytes, int col, int pump_row) {
+  if (chdir(scratch_dir().c_str()) != 0) std::abort();  // "OPEN/CLOSE" names are found there
   static const std::string kBudget = flowlog_budget(0, false);
   const std::string budget = put_file("budget.cbc", which == FlowlogFile::Budget ? bytes : kBudget);
   const std::string measured = put_file("measured.txt", which == FlowlogFile::Measured ? bytes : kMeasured);

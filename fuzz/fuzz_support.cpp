@@ -87,6 +87,12 @@ void show_run(std::string_view console_out, std::initializer_list<std::string_vi
   }
 }
 
+bool names_special_files(std::string_view text) {
+  for (std::string_view p : {"/dev/", "/proc/", "/sys/"})
+    if (text.find(p) != std::string_view::npos) return true;
+  return false;
+}
+
 std::vector<std::string_view> split_parts(std::string_view in, std::string_view mark, size_t n) {
   std::vector<std::string_view> parts;
   size_t start = 0, pos = 0;

@@ -29,6 +29,10 @@ std::string put_file(std::string_view name, std::string_view bytes);
 // Path of the file `name` in the scratch folder, removed first if it is there.
 std::string fresh_path(std::string_view name);
 
+// True when a text may name a file that a read could block on or never finish ("/dev/", "/proc/",
+// "/sys/"): such inputs are passed over.
+bool names_special_files(std::string_view text);
+
 // The parts of `in` between lines that hold exactly `mark` (at most `n` parts; the last takes
 // the rest of the input). Missing parts are empty.
 std::vector<std::string_view> split_parts(std::string_view in, std::string_view mark, size_t n);

@@ -18,7 +18,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
   const std::string_view text = fuzz::as_text(data + 3, size - 3);
-  if (fuzz::names_outside_files(text)) return 0;  // OPEN/CLOSE names
+  if (fuzz::names_special_files(text)) return 0;  // OPEN/CLOSE names
   const int reader = data[0] % 3;
   const int32_t ncol = 1 + data[1] % 4, nrow = 1 + data[1] / 4 % 3;
   static const int32_t kLayers[] = {1, 0, -1, 2};

@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = fuzz::as_text(data, size);
-  if (fuzz::names_outside_files(text)) return 0;  // OPEN/CLOSE names
+  if (fuzz::names_special_files(text)) return 0;  // OPEN/CLOSE names
   fuzz::PartrackRig r;
   fuzz::ModelState m;
   fuzz::run_reader([&] { fuzz::read_model(r, m, fuzz::small_model_files().dis, text); });

@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = fuzz::as_text(data, size);
-  if (fuzz::names_outside_files(text)) return 0;
+  if (fuzz::names_special_files(text)) return 0;
   fuzz::run_partrack("run.rsp", "", {{"run.rsp", text}});
   return 0;
 }

@@ -60,12 +60,6 @@ void read_model(PartrackRig& r, ModelState& m, std::string_view dis, std::string
   partrack::read_main_records(r.s, kMainUnit, m.g, m.t, m.opt, m.zone);
 }
 
-bool names_outside_files(std::string_view text) {
-  for (std::string_view p : {"/dev/", "/proc/", "/sys/"})
-    if (text.find(p) != std::string_view::npos) return true;
-  return false;
-}
-
 namespace {
 
 // The run's folder inside the scratch folder, and the help files beside it.

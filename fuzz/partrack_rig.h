@@ -49,10 +49,6 @@ struct ModelState {
 // discretization file, record 1, the grid-size lines, the stress-period check and records 2 to 6.
 void read_model(PartrackRig& r, ModelState& m, std::string_view dis, std::string_view main);
 
-// True when a text may name a file that a read could block on or never finish ("/dev/", "/proc/",
-// "/sys/"): such inputs are passed over.
-bool names_outside_files(std::string_view text);
-
 // A whole partrack run with `command_tail` and the console input, in a folder of its own (the
 // working folder, emptied first) holding the small model's files (model.nam, run.rsp replaying it
 // in batch, model.dis, model.dat, model.cbc, model.hds) and the help files in ../help/, with `files`
