@@ -4,12 +4,16 @@
 // list-directed. Anything a compiled format writes must stay within the room its values need.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/fortran_engine.h"
+#include "common/fortran_fields.h"
 #include "common/fortran_format.h"
 
 namespace {
@@ -65,6 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<fortran::Value> values = values_from(rest.substr(0, std::min<size_t>(rest.size(), 360)), texts);
     std::string out;
     f.write(out, values);
+    // Each value takes one field (at most 32767 columns, or what a free-width field needs) after at
+    // most the idle bound of positions, literals and line ends; so does what follows the last one.
+    const size_t bound = (values.size() + 1) * (static_cast<size_t>(fortran::kMaxIdle) + 2 * 32768 +
+                                                fortran::kMaxFreeWidth + 360);
+    if (out.size() > bound) {
+      std::fprintf(stderr, "a record of %zu values wrote %zu characters\n", values.size(), out.size());
+      std::abort();
+    }
 
     float reals[64];
     int32_t ints[64];

@@ -29,8 +29,7 @@ std::string batch_response(std::string_view name_file) {
          std::string(name_file) + "\n";
 }
 
-PartrackRig::PartrackRig(std::string console_input)
-    : listing_path(fresh_path("summary.pth")), con(std::move(console_input)) {
+PartrackRig::PartrackRig() : listing_path(fresh_path("summary.pth")) {
   if (!units.open(kListingUnit, listing_path, common::OpenStatus::New, common::Form::Text)) std::abort();
   if (chdir(scratch_dir().c_str()) != 0) std::abort();  // names in the files are found there
 }
@@ -77,7 +76,7 @@ const std::string& run_folder() {
 
 }  // namespace
 
-int run_partrack(std::string_view command_tail, std::string console_input, std::initializer_list<NamedFile> files) {
+void run_partrack(std::string_view command_tail, std::string console_input, std::initializer_list<NamedFile> files) {
   const std::string& dir = run_folder();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
@@ -91,10 +90,9 @@ int run_partrack(std::string_view command_tail, std::string console_input, std::
   for (NamedFile n : files) put_file("run/" + std::string(n.name), n.bytes);
 
   FuzzConsole con(std::move(console_input));
-  const int code = partrack::partrack_main(con, command_tail);
+  partrack::partrack_main(con, command_tail);
   show_run(con.out(), {"out.lst", "summary.pth"});
   con.check_last_defence("partrack");
-  return code;
 }
 
 }  // namespace fuzz

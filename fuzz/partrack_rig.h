@@ -29,7 +29,7 @@ struct PartrackRig {
   common::UnitTable units{&con};
   partrack::Session s{common::Io{con, units}};
 
-  explicit PartrackRig(std::string console_input = {});
+  PartrackRig();
   ~PartrackRig();  // shows the run with GWT_FUZZ_SHOW
   // Writes `bytes` as the scratch file `name` and opens it on `unit`.
   void open_text(int32_t unit, std::string_view name, std::string_view bytes);
@@ -57,7 +57,7 @@ void read_model(PartrackRig& r, ModelState& m, std::string_view dis, std::string
 struct NamedFile {
   std::string_view name, bytes;
 };
-int run_partrack(std::string_view command_tail, std::string console_input, std::initializer_list<NamedFile> files);
+void run_partrack(std::string_view command_tail, std::string console_input, std::initializer_list<NamedFile> files);
 
 // The name file of the small model's files, and a batch response file that replays it.
 extern const std::string_view kNameFile;
