@@ -135,7 +135,7 @@ Model& model() {
     ctx.pathline = &sink;
     for (TrackedParticle p : m.start) {
       const size_t before = m.visits.size();
-      partrack::flolin(p, 1.0e30f, 1, g, f, rec, ctx);
+      partrack::flolin(p, 1.0e30f, partrack::kLimitStepEnd, g, f, rec, ctx);
       m.moves += static_cast<int64_t>(m.visits.size() - before) - 1;  // every point after the start
       m.visits.pop_back();  // the last point is the exit face at the boundary, not a new cell
     }
@@ -151,7 +151,7 @@ void BM_flolin(benchmark::State& state) {
   double sum = 0.0;
   for (auto _ : state) {
     for (TrackedParticle p : m.start) {
-      benchmark::DoNotOptimize(partrack::flolin(p, 1.0e30f, 1, m.g, m.f, m.opt, m.ctx));
+      benchmark::DoNotOptimize(partrack::flolin(p, 1.0e30f, partrack::kLimitStepEnd, m.g, m.f, m.opt, m.ctx));
       sum += p.T;
     }
   }

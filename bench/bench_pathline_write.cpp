@@ -1,13 +1,15 @@
-// Pathline records in the full text form, written through writpl, beside a plain buffered write
-// of a prepared line of the same length: both go to the null device through the unit table, so
-// the figures compare formatting cost, not the disk.
+// Pathline records in the full text form, written through writpl on a RecordFile (as a run
+// writes them), beside a plain buffered write of a prepared line of the same length: both go to
+// the null device through the unit table, so the figures compare formatting cost, not the disk.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "common/console.h"
 #include "common/units.h"
+#include "partrack/model/output_records.h"
 #include "partrack/tracking/output_form.h"
+#include "partrack/tracking/record_file.h"
 #include "partrack/tracking/writpl.h"
 
 namespace {
@@ -19,36 +21,28 @@ void BM_WritplFull(benchmark::State& state) {
   common::ScriptedConsole con;
   common::UnitTable units(&con);
   units.open(kUnit, "/dev/null", common::OpenStatus::New, common::Form::Text);
-  common::Io io{con, units};
+  partrack::RecordFile out(units, kUnit, partrack::kFormFull, 120, 250);
+  partrack::PathlineRecord r;
   int32_t ip = 1;
   float t = 0.0f;
   for (auto _ : state) {
     t += 0.37f;
-    partrack::writpl(io, kUnit, partrack::kFormFull, ip, 1234.567f + t, 98765.4f - t, 0.4375f, -12.5f + t, -t,
-                     ip % 250 + 1, ip % 120 + 1, ip % 7 + 1, ip % 900 + 1, 120, 250);
+    r.ip = ip;
+    r.x = 1234.567f + t;
+    r.y = 98765.4f - t;
+    r.zl = 0.4375f;
+    r.z = -12.5f + t;
+    r.t = -t;
+    r.j = ip % 250 + 1;
+    r.i = ip % 120 + 1;
+    r.k = ip % 7 + 1;
+    r.kstp = ip % 900 + 1;
+    partrack::writpl(out, r);
     ++ip;
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kLineBytes));
 }
 BENCHMARK(BM_WritplFull);
-
-// The same records on an already looked-up file (no unit-table lookup per record).
-void BM_WritplFullOnFile(benchmark::State& state) {
-  common::ScriptedConsole con;
-  common::UnitTable units(&con);
-  units.open(kUnit, "/dev/null", common::OpenStatus::New, common::Form::Text);
-  common::UnitFile& f = units.at(kUnit);
-  int32_t ip = 1;
-  float t = 0.0f;
-  for (auto _ : state) {
-    t += 0.37f;
-    partrack::writpl(f, partrack::kFormFull, ip, 1234.567f + t, 98765.4f - t, 0.4375f, -12.5f + t, -t, ip % 250 + 1,
-                     ip % 120 + 1, ip % 7 + 1, ip % 900 + 1, 120, 250);
-    ++ip;
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kLineBytes));
-}
-BENCHMARK(BM_WritplFullOnFile);
 
 void BM_PlainBufferedLine(benchmark::State& state) {
   common::ScriptedConsole con;

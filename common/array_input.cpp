@@ -3,23 +3,22 @@
 #include "common/array_input.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <type_traits>
 
+#include "common/layer_record.h"
+#include "common/little_endian.h"
 #include "common/stop.h"
 
 namespace common {
 
-static_assert(std::endian::native == std::endian::little, "binary arrays are read as little-endian bytes");
 
 namespace {
 
 constexpr size_t kFormatChars = 20;
-constexpr size_t kBinaryHeaderBytes = 44;
 
 std::string_view rtrim(std::string_view s) {
   size_t n = s.find_last_not_of(' ');
@@ -307,7 +306,7 @@ void read_text_impl(Io& io, int32_t iout, const ArrayControl& ctl, std::span<T> 
 void read_binary_impl(Io& io, int32_t iout, int32_t unit, void* dst, size_t bytes, std::string_view name) {
   UnitFile* f = io.units.find(unit);
   if (!f) check_unit_open(io, iout, unit, name);
-  unsigned char header[kBinaryHeaderBytes];
+  unsigned char header[kLayerHeaderBytes];
   IoStatus st = f->read_bytes(header, sizeof header);
   if (st == IoStatus::Ok) st = f->read_bytes(dst, bytes);
   if (st != IoStatus::Ok) array_input_stop(io, iout, name, unit, st);
@@ -327,10 +326,12 @@ void read_text_values(Io& io, int32_t iout, const ArrayControl& ctl, std::span<i
 
 void read_binary_values(Io& io, int32_t iout, int32_t unit, std::span<float> values, std::string_view name) {
   read_binary_impl(io, iout, unit, values.data(), values.size_bytes(), name);
+  le_fix(values.data(), values.size());
 }
 
 void read_binary_values(Io& io, int32_t iout, int32_t unit, std::span<int32_t> values, std::string_view name) {
   read_binary_impl(io, iout, unit, values.data(), values.size_bytes(), name);
+  le_fix(values.data(), values.size());
 }
 
 void close_array_file(const ArrayInputRules& rules, Io& io, ArrayControl& ctl) {

@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "common/console.h"
 #include "common/stop.h"
@@ -16,20 +19,150 @@ namespace common {
 
 namespace {
 constexpr size_t kBufferBytes = 1 << 20;
+
+std::string write_error_text(int unit, const std::string& name) {
+  return " ERROR WRITING FILE ON UNIT " + std::to_string(unit) + " (" + name + "): " + std::strerror(errno);
 }
+}  // namespace
+
+// The pages of a paged direct-access file: slots of whole records, one more for each page the
+// file reaches up to max_slots (so that a file of up to max_slots pages stays in memory whole),
+// then the least recently used page out. `size` is the file's length as the records written
+// make it; `disk` how much of it is on disk (a page that starts beyond it is all zeros and is
+// not read).
+struct UnitFile::Pages {
+  struct Slot {
+    int64_t index = -1;  // page number held
+    bool dirty = false;
+    uint64_t used = 0;
+    std::vector<unsigned char> bytes;
+  };
+  int64_t page_bytes = 0;
+  size_t max_slots = 0;
+  int64_t size = 0, disk = 0;
+  int64_t transfers = 0;
+  uint64_t tick = 0;
+  int64_t last_index = -1;  // page of the last access, in slot `last`
+  size_t last = 0;
+  std::vector<Slot> slot;
+};
 
 UnitFile::UnitFile(int unit, std::FILE* f, std::string name, Form form, int64_t record_length, bool scratch,
                    Console* diag)
     : unit_(unit), f_(f), name_(std::move(name)), form_(form), record_length_(record_length),
       scratch_(scratch), diag_(diag) {
-  std::setvbuf(f_, nullptr, _IOFBF, kBufferBytes);
+  // The buffer is handed over: given none, the C library takes the size only as a hint (glibc
+  // keeps its 4 KB blocks), and every 4 KB of a large file would cost a system call.
+  buffer_.reset(new char[kBufferBytes]);  // not cleared: the stream fills it
+  std::setvbuf(f_, buffer_.get(), _IOFBF, kBufferBytes);
 }
 
 UnitFile::~UnitFile() {
-  if (f_) std::fclose(f_);
+  // A paged file that is kept is written back; at this point a failure can only be told.
+  if (pages_ && !scratch_ && !write_back()) {
+    const std::string msg = write_error_text(unit_, name_);
+    if (diag_) {
+      diag_->err_line(msg);
+    } else {
+      std::fprintf(stderr, "%s\n", msg.c_str());
+    }
+  }
+  if (f_) std::fclose(f_);  // here, while the buffer is still there
+}
+
+void UnitFile::use_pages(int64_t page_bytes, size_t max_pages) {
+  if (form_ != Form::Direct || pages_) return;
+  std::fflush(f_);
+  struct stat st {};
+  const int64_t size = fstat(fileno(f_), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+  pages_ = std::make_unique<Pages>();
+  pages_->page_bytes = record_length_ >= page_bytes ? record_length_ : page_bytes / record_length_ * record_length_;
+  pages_->max_slots = max_pages < 1 ? 1 : max_pages;
+  pages_->size = pages_->disk = size;
+}
+
+int64_t UnitFile::page_transfers() const { return pages_ ? pages_->transfers : 0; }
+
+bool UnitFile::write_page(size_t slot) {
+  Pages& p = *pages_;
+  Pages::Slot& sl = p.slot[slot];
+  if (!sl.dirty) return true;
+  const int64_t start = sl.index * p.page_bytes;
+  const int64_t len = std::min(p.page_bytes, p.size - start);
+  for (int64_t done = 0; done < len;) {
+    const ssize_t k = pwrite(fileno(f_), sl.bytes.data() + done, static_cast<size_t>(len - done), start + done);
+    ++p.transfers;
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) {
+      if (k == 0) errno = EIO;
+      return false;
+    }
+    done += k;
+  }
+  sl.dirty = false;
+  p.disk = std::max(p.disk, start + len);
+  return true;
+}
+
+bool UnitFile::write_back() {
+  for (size_t s = 0; s < pages_->slot.size(); ++s)
+    if (!write_page(s)) return false;
+  return true;
+}
+
+unsigned char* UnitFile::page_at(int64_t offset, bool for_write) {
+  Pages& p = *pages_;
+  const int64_t index = offset / p.page_bytes;
+  const size_t within = static_cast<size_t>(offset - index * p.page_bytes);
+  ++p.tick;
+  if (index == p.last_index) {
+    p.slot[p.last].used = p.tick;
+    return p.slot[p.last].bytes.data() + within;
+  }
+  for (size_t s = 0; s < p.slot.size(); ++s) {
+    if (p.slot[s].index != index) continue;
+    p.last = s;
+    p.last_index = index;
+    p.slot[s].used = p.tick;
+    return p.slot[s].bytes.data() + within;
+  }
+  size_t victim = p.slot.size();
+  if (victim < p.max_slots) {
+    p.slot.emplace_back();
+    p.slot.back().bytes.resize(static_cast<size_t>(p.page_bytes));
+  } else {
+    victim = 0;
+    for (size_t s = 1; s < p.slot.size(); ++s)
+      if (p.slot[s].used < p.slot[victim].used) victim = s;
+    if (!write_page(victim)) {
+      if (for_write) write_failed();
+      return nullptr;
+    }
+  }
+  Pages::Slot& sl = p.slot[victim];
+  sl.index = -1;
+  p.last_index = -1;
+  const int64_t start = index * p.page_bytes;
+  const int64_t on_disk = std::max<int64_t>(0, std::min(p.page_bytes, p.disk - start));
+  int64_t done = 0;
+  while (done < on_disk) {
+    const ssize_t k = pread(fileno(f_), sl.bytes.data() + done, static_cast<size_t>(on_disk - done), start + done);
+    ++p.transfers;
+    if (k < 0 && errno == EINTR) continue;
+    if (k < 0) return nullptr;
+    if (k == 0) break;  // the file is shorter than it was: the rest reads as zeros
+    done += k;
+  }
+  std::memset(sl.bytes.data() + done, 0, static_cast<size_t>(p.page_bytes - done));
+  sl.index = index;
+  sl.used = p.tick;
+  p.last = victim;
+  p.last_index = index;
+  return sl.bytes.data() + within;
 }
 
 void UnitFile::prepare_read() {
+  if (pages_) throw std::logic_error("unit " + std::to_string(unit_) + " is read and written by records only");
   if (last_ == LastOp::Write) {
     std::fflush(f_);
     std::fseek(f_, 0, SEEK_CUR);
@@ -39,6 +172,7 @@ void UnitFile::prepare_read() {
 
 // A sequential write ends the file at the written position, as Fortran sequential files do.
 void UnitFile::prepare_write() {
+  if (pages_) throw std::logic_error("unit " + std::to_string(unit_) + " is read and written by records only");
   if (last_ == LastOp::Write) return;
   if (form_ != Form::Direct) {
     off_t pos = ftello(f_);
@@ -54,8 +188,7 @@ void UnitFile::prepare_write() {
 }
 
 void UnitFile::write_failed() {
-  std::string msg = " ERROR WRITING FILE ON UNIT " + std::to_string(unit_) + " (" + name_ + "): " +
-                    std::strerror(errno);
+  const std::string msg = write_error_text(unit_, name_);
   if (diag_) {
     diag_->err_line(msg);
   } else {
@@ -67,20 +200,49 @@ void UnitFile::write_failed() {
 IoStatus UnitFile::read_line(std::string& line, size_t max_chars) {
   prepare_read();
   line.clear();
-  int c;
   bool any = false;
   // What is skipped of an over-long line is bounded too, so that an endless input without line
   // ends (a device, a damaged file of any size) ends the read with an error instead of hanging.
   size_t skipped = 0;
+  auto take = [&](const char* p, size_t n) {
+    const size_t room = max_chars > line.size() ? max_chars - line.size() : 0;
+    const size_t kept = n < room ? n : room;
+    line.append(p, kept);
+    skipped += n - kept;
+    return skipped <= kMaxSkipBytes;
+  };
+#ifdef __GLIBC__
+  // The stream's buffer is searched for the line end a whole run of characters at a time.
+  for (;;) {
+    char* p = f_->_IO_read_ptr;
+    char* end = f_->_IO_read_end;
+    if (p < end) {
+      any = true;
+      char* nl = static_cast<char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+      const bool found = nl != nullptr;
+      if (!found) nl = end;
+      const bool ok = take(p, static_cast<size_t>(nl - p));
+      f_->_IO_read_ptr = found ? nl + 1 : end;
+      if (!ok) return IoStatus::Error;
+      if (found) break;
+      continue;
+    }
+    const int c = getc_unlocked(f_);  // refills the buffer
+    if (c == EOF) break;
+    any = true;
+    if (c == '\n') break;
+    const char ch = static_cast<char>(c);
+    if (!take(&ch, 1)) return IoStatus::Error;
+  }
+#else
+  int c;
   while ((c = getc_unlocked(f_)) != EOF) {
     any = true;
     if (c == '\n') break;
-    if (line.size() < max_chars) {
-      line.push_back(static_cast<char>(c));
-    } else if (++skipped > kMaxSkipBytes) {
-      return IoStatus::Error;
-    }
+    const char ch = static_cast<char>(c);
+    if (!take(&ch, 1)) return IoStatus::Error;
   }
+#endif
   if (!any) return std::ferror(f_) ? IoStatus::Error : IoStatus::End;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return IoStatus::Ok;
@@ -123,6 +285,16 @@ IoStatus UnitFile::skip_bytes(int64_t n) {
 
 IoStatus UnitFile::read_record(int64_t record, void* dst, size_t n) {
   if (record < 1 || static_cast<int64_t>(n) > record_length_) return IoStatus::Error;
+  if (record > std::numeric_limits<int64_t>::max() / record_length_) return IoStatus::End;
+  if (pages_) {
+    const int64_t offset = (record - 1) * record_length_;
+    const int64_t have = std::min(static_cast<int64_t>(n), pages_->size - offset);
+    if (have <= 0) return IoStatus::End;
+    const unsigned char* src = page_at(offset, false);
+    if (!src) return IoStatus::Error;
+    std::memcpy(dst, src, static_cast<size_t>(have));
+    return have == static_cast<int64_t>(n) ? IoStatus::Ok : IoStatus::End;
+  }
   last_ = LastOp::Read;
   if (fseeko(f_, (record - 1) * record_length_, SEEK_SET) != 0) return IoStatus::Error;
   size_t k = std::fread(dst, 1, n, f_);
@@ -131,9 +303,20 @@ IoStatus UnitFile::read_record(int64_t record, void* dst, size_t n) {
 }
 
 void UnitFile::write_record(int64_t record, const void* src, size_t n) {
-  if (record < 1 || static_cast<int64_t>(n) > record_length_) {
+  if (record < 1 || static_cast<int64_t>(n) > record_length_ ||
+      record > std::numeric_limits<int64_t>::max() / record_length_) {
     errno = EINVAL;
     write_failed();
+  }
+  if (pages_) {
+    const int64_t offset = (record - 1) * record_length_;
+    unsigned char* dst = page_at(offset, true);
+    if (!dst) write_failed();
+    std::memcpy(dst, src, n);
+    std::memset(dst + n, 0, static_cast<size_t>(record_length_) - n);
+    pages_->slot[pages_->last].dirty = true;  // page_at has made the record's page the last one
+    pages_->size = std::max(pages_->size, offset + record_length_);
+    return;
   }
   last_ = LastOp::Write;
   if (fseeko(f_, (record - 1) * record_length_, SEEK_SET) != 0) write_failed();
@@ -148,14 +331,18 @@ void UnitFile::write_record(int64_t record, const void* src, size_t n) {
 }
 
 void UnitFile::rewind() {
-  std::fflush(f_);
+  flush();
   std::rewind(f_);
   last_ = LastOp::None;
 }
 
-void UnitFile::flush() { std::fflush(f_); }
+void UnitFile::flush() {
+  if (pages_ && !write_back()) write_failed();
+  std::fflush(f_);
+}
 
 int64_t UnitFile::size_bytes() {
+  if (pages_) return pages_->size;
   std::fflush(f_);
   struct stat st {};
   if (fstat(fileno(f_), &st) != 0) return -1;
@@ -191,7 +378,8 @@ UnitTable::Existence UnitTable::probe(std::string_view path) {
   return errno == ENOENT || errno == ENOTDIR ? Existence::No : Existence::Unknown;
 }
 
-bool UnitTable::open(int unit, std::string_view path, OpenStatus status, Form form, int64_t record_length) {
+bool UnitTable::open(int unit, std::string_view path, OpenStatus status, Form form, int64_t record_length,
+                     Caching caching) {
   close(unit);
   if (form == Form::Direct && record_length <= 0) {
     errno = EINVAL;
@@ -215,7 +403,7 @@ bool UnitTable::open(int unit, std::string_view path, OpenStatus status, Form fo
       break;
     case OpenStatus::OldOrNew:
       if (name.empty()) break;
-      if (exists(name)) return open(unit, path, OpenStatus::Old, form, record_length);
+      if (exists(name)) return open(unit, path, OpenStatus::Old, form, record_length, caching);
       f = std::fopen(name.c_str(), "w+b");
       break;
   }
@@ -230,12 +418,19 @@ bool UnitTable::open(int unit, std::string_view path, OpenStatus status, Form fo
     errno = EISDIR;
     return false;
   }
-  files_[unit] = std::make_unique<UnitFile>(unit, f, scratch ? std::string() : name, form, record_length, scratch,
-                                            diag_);
+  auto file = std::make_unique<UnitFile>(unit, f, scratch ? std::string() : name, form, record_length, scratch, diag_);
+  if (caching == Caching::Paged) file->use_pages();
+  files_[unit] = std::move(file);
   return true;
 }
 
-void UnitTable::close(int unit) { files_.erase(unit); }
+// A kept paged file is written back here, where a failure can still stop the run.
+void UnitTable::close(int unit) {
+  auto it = files_.find(unit);
+  if (it == files_.end()) return;
+  if (it->second->paged() && !it->second->scratch()) it->second->flush();
+  files_.erase(it);
+}
 
 void UnitTable::close_all() { files_.clear(); }
 

@@ -22,6 +22,15 @@ enum class OpenStatus { Old = 1, New = 2, Scratch = 3, OldOrNew = 4 };
 enum class Form { Text, Stream, Direct };
 enum class IoStatus { Ok, End, Error };
 
+// How a direct-access file meets the disk. None: every record read and write is one seek and one
+// transfer. Paged: records live in memory pages of about a megabyte, one page more as the file
+// grows, up to 64 pages (a file of up to 64 MB stays in memory whole; a larger one keeps its 64
+// most recently used pages). A page is read when first needed and written back when evicted, at
+// flush() and at close (a scratch file's pages are dropped at close: nothing can read them any
+// more); records in order cost one transfer a page instead of one a record. Either way a read
+// returns what was written last, and a record beyond the end of the file reads as End.
+enum class Caching { None, Paged };
+
 // One open file. Hot paths fetch it once from the table and then call it directly.
 class UnitFile {
  public:
@@ -66,13 +75,30 @@ class UnitFile {
   int64_t size_bytes();  // current size of the file in bytes
   int64_t position();    // byte offset of the next sequential read or write
 
+  // Paged direct access (see Caching): pages of about `page_bytes` (whole records), at most
+  // `max_pages` of them in memory; and the transfers (page reads and writes, one system call
+  // each) made so far.
+  static constexpr int64_t kPageBytes = int64_t{1} << 20;
+  static constexpr size_t kMaxPages = 64;
+  void use_pages(int64_t page_bytes = kPageBytes, size_t max_pages = kMaxPages);
+  bool paged() const { return pages_ != nullptr; }
+  int64_t page_transfers() const;
+
  private:
   friend class UnitTable;
+  struct Pages;
   void prepare_read();
   void prepare_write();
   [[noreturn]] void write_failed();
+  // The page slot holding byte offset `offset` of a paged file, read in (or zeroed past the end
+  // of the file) when it is not held yet.
+  unsigned char* page_at(int64_t offset, bool for_write);
+  // Writes a changed page back / every changed page; false when a write fails (errno tells why).
+  bool write_page(size_t slot);
+  bool write_back();
 
   int unit_;
+  std::unique_ptr<char[]> buffer_;  // the stream's buffer
   std::FILE* f_;
   std::string name_;
   Form form_;
@@ -80,6 +106,7 @@ class UnitFile {
   bool scratch_;
   Console* diag_;
   enum class LastOp { None, Read, Write } last_ = LastOp::None;
+  std::unique_ptr<Pages> pages_;
 };
 
 class UnitTable {
@@ -92,8 +119,10 @@ class UnitTable {
 
   // Opens `path` on `unit` (closing what was open there). Old: must exist; New: created or
   // replaced; OldOrNew: either; Scratch: `path` is ignored. Read-only files open for reading.
-  // Direct access needs record_length > 0 (bytes). False on failure (errno tells why).
-  bool open(int unit, std::string_view path, OpenStatus status, Form form, int64_t record_length = 0);
+  // Direct access needs record_length > 0 (bytes); `caching` applies to direct access only.
+  // False on failure (errno tells why).
+  bool open(int unit, std::string_view path, OpenStatus status, Form form, int64_t record_length = 0,
+            Caching caching = Caching::None);
   void close(int unit);
   void close_all();
   bool is_open(int unit) const { return files_.count(unit) != 0; }

@@ -3,36 +3,23 @@
 #include "flowlog/budget_file.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "common/budget_layout.h"
 #include "common/fortran_format.h"
+#include "common/little_endian.h"
 #include "common/stop.h"
 #include "flowlog/diagnostics.h"
 #include "flowlog/flow_table.h"
+#include "flowlog/results_file.h"
 
 namespace flowlog {
 
-static_assert(std::endian::native == std::endian::little, "budget files are read as little-endian bytes");
-
 namespace {
 
-constexpr char kFlowRightFace[17] = "FLOW RIGHT FACE ";
+constexpr std::string_view kFlowRightFace = "FLOW RIGHT FACE ";
 constexpr int64_t kChunkValues = 1 << 16;  // 256 KiB pieces of an array stay in the processor's cache
-
-int32_t get_i32(const unsigned char* p) {
-  int32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-float get_f32(const unsigned char* p) {
-  float v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
 
 // The reading position of the main pass, for the diagnostics.
 struct Pass {
@@ -68,16 +55,9 @@ void skip_exact(const Pass& p, int64_t n, std::string_view what) {
 }
 
 int32_t read_count(const Pass& p, const char* name) {
-  int32_t v;
-  read_exact(p, &v, 4, name);
-  return v;
-}
-
-// Bytes of `count` entries of `each` bytes, or -1 when that exceeds any file.
-int64_t list_bytes(int64_t count, int64_t each) {
-  if (count == 0 || each == 0) return 0;
-  if (each > INT64_MAX / count) return -1;
-  return count * each;
+  unsigned char b[4];
+  read_exact(p, b, 4, name);
+  return common::le_i32(b);
 }
 
 // A count that no budget file holds: `limit` says what it must be.
@@ -112,34 +92,24 @@ int64_t list_bytes(int64_t count, int64_t each) {
 }
 
 // The data of compact records of ITYPE 2 to 5, read past.
-void skip_compact_data(const Pass& p, int32_t itype, int64_t nrc) {
-  switch (itype) {
-    case 2: {
-      int32_t nlist = read_count(p, "(NLIST)");
-      if (nlist < 0) bad_count(p, "NLIST", nlist, "0 OR MORE");
-      skip_exact(p, list_bytes(nlist, 8), "(LIST ENTRIES)");
-      return;
-    }
-    case 3:
-      skip_exact(p, 8 * nrc, "(LAYER NUMBERS AND VALUES)");
-      return;
-    case 4:
-      skip_exact(p, 4 * nrc, "(LAYER 1 VALUES)");
-      return;
-    case 5: {
-      int32_t nval = read_count(p, "(NVAL)");
-      if (nval < 1) bad_count(p, "NVAL", nval, "1 OR MORE");
-      skip_exact(p, 16 * (static_cast<int64_t>(nval) - 1), "(AUXILIARY NAMES)");
-      int32_t nlist = read_count(p, "(NLIST)");
-      if (nlist < 0) bad_count(p, "NLIST", nlist, "0 OR MORE");
-      int64_t bytes = list_bytes(nlist, 4 + 4 * static_cast<int64_t>(nval));
-      if (bytes < 0) record_failed(p, common::IoStatus::End, "(LIST ENTRIES)");
-      skip_exact(p, bytes, "(LIST ENTRIES)");
-      return;
-    }
-    default:
-      return;
+void skip_compact_data(const Pass& p, int32_t itype, const BudgetDims& d) {
+  int32_t nval = 1, nlist = 0;
+  if (common::method_has_nval(itype)) {
+    nval = read_count(p, "(NVAL)");
+    if (nval < 1) bad_count(p, "NVAL", nval, "1 OR MORE");
+    skip_exact(p, common::aux_names_bytes(nval), "(AUXILIARY NAMES)");
   }
+  if (common::method_has_nlist(itype)) {
+    nlist = read_count(p, "(NLIST)");
+    if (nlist < 0) bad_count(p, "NLIST", nlist, "0 OR MORE");
+  }
+  const char* what = common::method_has_nlist(itype)            ? "(LIST ENTRIES)"
+                     : itype == common::kMethodLayerArray ? "(LAYER NUMBERS AND VALUES)"
+                                                                : "(LAYER 1 VALUES)";
+  const int64_t bytes = common::budget_data_bytes(itype, d.NCOL, d.NROW, d.NLAY, nval, nlist);
+  // More list bytes than any file holds: the file ends inside the list.
+  if (bytes == common::kBeyondAnyFile) record_failed(p, common::IoStatus::End, what);
+  skip_exact(p, bytes, what);
 }
 
 // Layer 1 of a full array, read in pieces of kChunkValues values into `chunk` (a piece that stays
@@ -151,6 +121,7 @@ void read_column(const Pass& p, std::vector<float>& chunk, std::vector<float>& c
   for (int64_t first = 0; first < nrc;) {
     const int64_t n = std::min<int64_t>(nrc - first, static_cast<int64_t>(chunk.size()));
     read_exact(p, chunk.data(), static_cast<size_t>(4 * n), "(ARRAY VALUES)");
+    common::le_fix(chunk.data(), static_cast<size_t>(n));
     for (; next < first + n; next += ncol) column[r++] = chunk[static_cast<size_t>(next - first)];
     first += n;
   }
@@ -171,66 +142,49 @@ std::string cell_count(int64_t nlay, int32_t nrow, int32_t ncol) {
 
 }  // namespace
 
-BudgetHeader decode_header(const unsigned char* b, int layout) {
-  BudgetHeader h;
-  h.KSTP = get_i32(b);
-  h.KPER = get_i32(b + 4);
-  size_t at = 8;
-  if (layout == 1) {
-    h.PERTIM = get_f32(b + 8);
-    h.TOTIM = get_f32(b + 12);
-    at = 16;
-  }
-  std::memcpy(h.TEXT, b + at, 16);
-  h.NCOL = get_i32(b + at + 16);
-  h.NROW = get_i32(b + at + 20);
-  h.NLAY = get_i32(b + at + 24);
-  return h;
-}
-
 void read_first_header(common::Io& io, FlowlogRun& run) {
   common::UnitFile& f = io.units.at(kBudgetUnit);
-  unsigned char b[kHeaderBytes1];
+  unsigned char b[common::kBudgetTimedHeaderBytes];
   auto empty = [&](common::IoStatus st) {
     if (st == common::IoStatus::Error)
       io_failure(io, IoFailure::Read, kBudgetUnit, f.name(), "WHILE READING THE FIRST BUDGET HEADER");
     fail(io, "CELL-BY-CELL FLOW TERM FILE WAS EMPTY");
   };
-  common::IoStatus st = f.read_bytes(b, kHeaderBytes0, nullptr);
+  common::IoStatus st = f.read_bytes(b, common::kBudgetHeaderBytes, nullptr);
   if (st != common::IoStatus::Ok) empty(st);
-  BudgetHeader h = decode_header(b, 0);
+  common::BudgetTermHeader h = common::decode_budget_header(b, false);
   int layout = 0;
-  if (!(h.NCOL >= 0 && h.NCOL <= 9999 && h.NROW >= 0 && h.NROW <= 9999 && h.NLAY >= -999 && h.NLAY <= 999)) {
+  if (!(h.ncol >= 0 && h.ncol <= 9999 && h.nrow >= 0 && h.nrow <= 9999 && h.nlay >= -999 && h.nlay <= 999)) {
     f.rewind();
-    st = f.read_bytes(b, kHeaderBytes1, nullptr);
+    st = f.read_bytes(b, common::kBudgetTimedHeaderBytes, nullptr);
     if (st != common::IoStatus::Ok) empty(st);
-    h = decode_header(b, 1);
+    h = common::decode_budget_header(b, true);
     layout = 1;
   }
   f.rewind();
-  int64_t nlay = h.NLAY < 0 ? -static_cast<int64_t>(h.NLAY) : h.NLAY;
+  int64_t nlay = h.nlay < 0 ? -static_cast<int64_t>(h.nlay) : h.nlay;
 
   std::string line;
   io.con.line("");
   fortran::put_x(line, 1);
   fortran::put_i(line, nlay, 3);
   line += " layers";
-  fortran::put_i(line, h.NROW, 10);
+  fortran::put_i(line, h.nrow, 10);
   line += " rows";
-  fortran::put_i(line, h.NCOL, 10);
+  fortran::put_i(line, h.ncol, 10);
   line += " columns";
   io.con.line(line);
 
   // Layout 1 has no range test: dimensions that no model has are damage, not a size to try.
-  if (h.NROW < 0 || h.NCOL < 0)
+  if (h.nrow < 0 || h.ncol < 0)
     fail(io, " THE FIRST HEADER OF BUDGET FILE " + f.name() + " ON UNIT " + std::to_string(kBudgetUnit) +
-                 " GIVES NROW = " + std::to_string(h.NROW) + " AND NCOL = " + std::to_string(h.NCOL) +
+                 " GIVES NROW = " + std::to_string(h.nrow) + " AND NCOL = " + std::to_string(h.ncol) +
                  "; NEITHER MAY BE NEGATIVE");
   // Records of no layers hold no layer 1 to take the flow log from.
   if (nlay == 0)
     fail(io, " THE FIRST HEADER OF BUDGET FILE " + f.name() + " ON UNIT " + std::to_string(kBudgetUnit) +
                  " GIVES NLAY = 0; ITS RECORDS HOLD NO LAYER 1 FOR THE FLOW LOG");
-  const std::string cells = cell_count(nlay, h.NROW, h.NCOL);
+  const std::string cells = cell_count(nlay, h.nrow, h.ncol);
   if (cells.size() > 7 || std::stoll(cells) > kNODDIM) {
     line.clear();
     fortran::put_free(line, std::string_view("PROGRAM ARRAYS ARE DIMENSIONED TOO SMALL"));
@@ -249,25 +203,25 @@ void read_first_header(common::Io& io, FlowlogRun& run) {
   }
   run.dims.layout = layout;
   run.dims.NLAY = static_cast<int32_t>(nlay);
-  run.dims.NROW = h.NROW;
-  run.dims.NCOL = h.NCOL;
+  run.dims.NROW = h.nrow;
+  run.dims.NCOL = h.ncol;
 }
 
 void read_budget_records(common::Io& io, FlowlogRun& run) {
   common::UnitFile& f = io.units.at(kBudgetUnit);
   common::UnitFile& results = io.units.at(kResultsUnit);
   const BudgetDims d = run.dims;
-  const size_t header_bytes = d.layout == 0 ? kHeaderBytes0 : kHeaderBytes1;
+  const size_t header_bytes = d.layout == 0 ? common::kBudgetHeaderBytes : common::kBudgetTimedHeaderBytes;
   const int64_t nrc = static_cast<int64_t>(d.NROW) * d.NCOL;
-  const int64_t full_bytes = 4 * nrc * d.NLAY;
-  static const fortran::Format kCompactLine{"(I5,3G15.7)"};
+  const int64_t full_bytes = common::budget_data_bytes(common::kMethodArray, d.NCOL, d.NROW, d.NLAY, 1, 0);
+  static const fortran::Format kCompactLine{kCompactRecordLine};
 
   // The budget work array: layer 1 streams through `chunk`; the accumulation column is kept.
   std::vector<float> chunk(static_cast<size_t>(std::min<int64_t>(nrc, kChunkValues)));
   std::vector<float> column(static_cast<size_t>(d.NROW));
   std::string line;
   Pass p{io, f, 0, {}};
-  unsigned char hb[kHeaderBytes1];
+  unsigned char hb[common::kBudgetTimedHeaderBytes];
   for (;;) {
     size_t got = 0;
     common::IoStatus st = f.read_bytes(hb, header_bytes, &got);
@@ -276,25 +230,26 @@ void read_budget_records(common::Io& io, FlowlogRun& run) {
     if (st != common::IoStatus::Ok)
       io_failure(io, st == common::IoStatus::End ? IoFailure::End : IoFailure::Read, kBudgetUnit, f.name(),
                  "IN THE HEADER OF BUDGET RECORD " + std::to_string(p.record));
-    BudgetHeader h = decode_header(hb, d.layout);
-    p.text.assign(h.TEXT, 16);
+    const common::BudgetTermHeader h = common::decode_budget_header(hb, d.layout == 1);
+    p.text.assign(h.name());
     bool full = true;
-    if (h.NLAY < 0) {
-      unsigned char cb[16];
-      read_exact(p, cb, 16, "(SECOND HEADER)");
-      int32_t itype = get_i32(cb);
-      float delt = get_f32(cb + 4), pertim = get_f32(cb + 8), totim = get_f32(cb + 12);
+    if (h.nlay < 0) {
+      unsigned char cb[common::kCompactExtensionBytes];
+      read_exact(p, cb, sizeof cb, "(SECOND HEADER)");
+      const common::CompactExtension ext = common::decode_compact_extension(cb);
+      const int32_t itype = ext.method;
       line.clear();
-      kCompactLine(line, itype, delt, pertim, totim);
+      kCompactLine(line, itype, ext.delt, ext.pertim, ext.totim);
       results.write_line(line);
-      if (itype < 0 || itype > 5) bad_itype(p, itype);
-      if (itype >= 2) {
-        skip_compact_data(p, itype, nrc);
+      // An unknown type is damage here; the types after the full arrays are read past.
+      if (!common::budget_method_known(itype)) bad_itype(p, itype);
+      if (itype > common::kMethodCompactArray) {
+        skip_compact_data(p, itype, d);
         full = false;
       }
     }
     if (!full) continue;
-    if (std::memcmp(h.TEXT, kFlowRightFace, 16) == 0) {
+    if (h.name() == kFlowRightFace) {
       read_column(p, chunk, column, nrc, d.NCOL, run.col);
       skip_exact(p, full_bytes - 4 * nrc, "(ARRAY VALUES)");
       accumulate_flow_log(run, column.data());

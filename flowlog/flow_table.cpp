@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/fortran_format.h"
+#include "flowlog/results_file.h"
 
 namespace flowlog {
 
@@ -36,7 +37,7 @@ void write_flow_log_table(common::Io& io, const FlowlogRun& run) {
         on_line = 0;
       }
       line += '\t';
-      fortran::put_g(line, run.FlowLogTable[static_cast<size_t>(k) * nrow + r], 16, 8);
+      fortran::put_g(line, run.FlowLogTable[static_cast<size_t>(k) * nrow + r], kTableWidth, kTableDigits);
       ++on_line;
     }
     out.write_line(line);

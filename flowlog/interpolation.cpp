@@ -5,6 +5,7 @@
 
 #include "common/fortran_format.h"
 #include "flowlog/diagnostics.h"
+#include "flowlog/results_file.h"
 
 namespace flowlog {
 
@@ -56,8 +57,8 @@ void write_simulated_flows(common::Io& io, const FlowlogRun& run) {
       y = depth <= dt[0] ? table[0] : table[nrow - 1];
     }
     line.clear();
-    fortran::put_g(line, depth, 16, 8);
-    fortran::put_g(line, y * run.flow_factor, 16, 8);
+    fortran::put_g(line, depth, kTableWidth, kTableDigits);
+    fortran::put_g(line, y * run.flow_factor, kTableWidth, kTableDigits);
     out.write_line(line);
   }
 }

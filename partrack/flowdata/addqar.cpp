@@ -2,16 +2,17 @@
 // layer-1 array). Non-zero values are internal sources/sinks, or, with the top-face option, flows
 // through the top face of cells whose top face is a boundary face.
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "common/budget_layout.h"
 #include "common/fortran_format.h"
+#include "common/little_endian.h"
 #include "common/stop.h"
 #include "partrack/flowdata/budget.h"
 #include "partrack/flowdata/budget_data.h"
-#include "partrack/input/binary_read.h"
 #include "partrack/input/listing.h"
+#include "partrack/model/discharge_mark.h"
 
 namespace partrack {
 
@@ -34,10 +35,7 @@ void add_one(common::Io& io, const BudgetReader& r, const BudgetTerm& term, Cell
     f.QZ[f.qz(j, i, k)] -= q;
     return;
   }
-  const size_t c = f.cell(j, i, k);
-  const int32_t b = f.IBOUND[c];
-  if (q < 0.0f && std::abs(b) < 1000) f.IBOUND[c] = b * 1000;
-  f.QSS[c] += q;
+  add_internal_flow(f, f.cell(j, i, k), q);
 }
 
 }  // namespace
@@ -45,17 +43,17 @@ void add_one(common::Io& io, const BudgetReader& r, const BudgetTerm& term, Cell
 void addqar(common::Io& io, BudgetReader& r, const BudgetTerm& term, CellFlowSet& f, int32_t topopt) {
   const int32_t ncol = f.NCOL, nrow = f.NROW, nlay = f.NLAY;
   const size_t layer = static_cast<size_t>(ncol) * static_cast<size_t>(nrow);
-  if (term.method == 4 || (term.method != 0 && term.method != 1)) {
+  if (term.method != common::kMethodArray && term.method != common::kMethodCompactArray) {
     // One layer slab: layer-1 values (method 4) or layer numbers and values (method 3 and others).
-    const bool with_layers = term.method != 4;
+    const bool with_layers = term.method != common::kMethodLayer1Array;
     r.values.resize(layer);
     if (with_layers) {
       r.layers.resize(layer);
       read_block(io, r, r.layers.data(), layer);
-      le_fix(r.layers.data(), r.layers.size());
+      common::le_fix(r.layers.data(), r.layers.size());
     }
     read_block(io, r, r.values.data(), layer);
-    le_fix(r.values.data(), r.values.size());
+    common::le_fix(r.values.data(), r.values.size());
     size_t c = 0;
     for (int32_t i = 1; i <= nrow; ++i)
       for (int32_t j = 1; j <= ncol; ++j, ++c) {
@@ -73,7 +71,7 @@ void addqar(common::Io& io, BudgetReader& r, const BudgetTerm& term, CellFlowSet
   std::vector<float>& cells = r.cells;
   cells.resize(layer * static_cast<size_t>(nlay));
   read_block(io, r, cells.data(), cells.size());
-  le_fix(cells.data(), cells.size());
+  common::le_fix(cells.data(), cells.size());
   if (topopt == 0) {
     // Internal terms only: no face is looked at, so the cells are visited in storage order, a
     // block at a time; most terms are zero in nearly every cell, and a block of zeros is passed
@@ -91,10 +89,7 @@ void addqar(common::Io& io, BudgetReader& r, const BudgetTerm& term, CellFlowSet
       if (any == 0) continue;
       for (size_t c = start; c < end; ++c) {
         const float q = cells[c];
-        if (q == 0.0f) continue;
-        const int32_t b = f.IBOUND[c];
-        if (q < 0.0f && std::abs(b) < 1000) f.IBOUND[c] = b * 1000;
-        f.QSS[c] += q;
+        if (q != 0.0f) add_internal_flow(f, c, q);
       }
     }
     return;

@@ -2,7 +2,6 @@
 // internal source/sink, or onto the cell face that its IFACE value names when that face is a
 // boundary face; IFACE < 0 spreads it over the cell's lateral boundary faces.
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "common/fortran_format.h"
@@ -10,6 +9,7 @@
 #include "partrack/flowdata/budget.h"
 #include "partrack/flowdata/budget_data.h"
 #include "partrack/input/listing.h"
+#include "partrack/model/discharge_mark.h"
 
 namespace partrack {
 
@@ -64,10 +64,7 @@ void addqls(common::Io& io, BudgetReader& r, const BudgetTerm& term, CellFlowSet
       }
       continue;
     }
-    // Internal source/sink.
-    const int32_t b = f.IBOUND[c];
-    if (q < 0.0f && std::abs(b) < 1000) f.IBOUND[c] = b * 1000;
-    f.QSS[c] += q;
+    add_internal_flow(f, c, q);
   }
 }
 

@@ -1,12 +1,12 @@
 // factyp and fluxbc: whether a cell face lies on the boundary of the active flow domain (grid
 // edge or inactive neighbour), and the spreading of a flow over a cell's lateral boundary faces.
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "common/fortran_format.h"
 #include "partrack/flowdata/budget.h"
 #include "partrack/input/listing.h"
+#include "partrack/model/discharge_mark.h"
 
 namespace partrack {
 
@@ -64,9 +64,9 @@ void fluxbc(float q, CellFlowSet& f, const std::vector<float>& delr, const std::
   }
   const size_t c = f.cell(j, i, k);
   f.QSS[c] += q;
-  // Marked once only: the magnitude test keeps an already marked (negative) code from being
-  // multiplied again, which would overflow and corrupt its zone number.
-  if (q <= 0.0f && std::abs(f.IBOUND[c]) < 1000) f.IBOUND[c] *= 1000;
+  // Not add_internal_flow: a spread flow of exactly 0 that found no boundary face marks the cell
+  // too (q <= 0), as a constant-head cell without net flow is marked.
+  if (q <= 0.0f) mark_discharge(f.IBOUND[c]);
 }
 
 }  // namespace partrack

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/fortran_format.h"
+#include "common/little_endian.h"
 #include "common/stop.h"
-#include "partrack/input/binary_read.h"
 #include "partrack/input/listing.h"
 
 namespace partrack {
@@ -17,12 +17,12 @@ constexpr size_t kChunkBytes = 1 << 16;
 
 void read_floats(common::Io& io, BudgetReader& r, float* dst, size_t n) {
   if (io.units.at(r.unit).read_bytes(dst, n * 4) != common::IoStatus::Ok) budget_incomplete(io, r);
-  le_fix(dst, n);
+  common::le_fix(dst, n);
 }
 
 void read_ints(common::Io& io, BudgetReader& r, int32_t* dst, size_t n) {
   if (io.units.at(r.unit).read_bytes(dst, n * 4) != common::IoStatus::Ok) budget_incomplete(io, r);
-  le_fix(dst, n);
+  common::le_fix(dst, n);
 }
 
 namespace {
@@ -73,7 +73,7 @@ void ListEntryReader::refill() {
   if (f_.read_bytes(r_.bytes.data(), n * entry_bytes_, &got) != common::IoStatus::Ok) {
     // Report the last whole entry that could be read.
     const size_t whole = got / entry_bytes_;
-    if (whole > 0) last_node_ = le_i32(r_.bytes.data() + (whole - 1) * entry_bytes_);
+    if (whole > 0) last_node_ = common::le_i32(r_.bytes.data() + (whole - 1) * entry_bytes_);
     if (on_short_) on_short_(io_, r_, last_node_);
     budget_incomplete(io_, r_);
   }
@@ -89,10 +89,10 @@ bool ListEntryReader::next(int32_t& node, const float*& values) {
   }
   const unsigned char* p = r_.bytes.data() + pos_ * entry_bytes_;
   ++pos_;
-  node = le_i32(p);
+  node = common::le_i32(p);
   last_node_ = node;
   float* v = r_.values.data();
-  for (size_t m = 0; m < nval_; ++m) v[m] = le_f32(p + 4 + 4 * m);
+  for (size_t m = 0; m < nval_; ++m) v[m] = common::le_f32(p + 4 + 4 * m);
   values = v;
   return true;
 }

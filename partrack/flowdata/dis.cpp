@@ -224,6 +224,11 @@ void read_dis(common::Io& io, int32_t indis, int32_t iout, GridModel& g, TimeSte
               std::vector<int32_t>& LAYCBD) {
   int32_t ncbd2 = 0;
   dis2al(io, indis, iout, LAYCBD, g.NCBD, ncbd2, g.NCOL, g.NROW, g.NLAY, t.NPER);
+  read_dis_arrays(io, indis, iout, g, t, LAYCBD);
+}
+
+void read_dis_arrays(common::Io& io, int32_t indis, int32_t iout, GridModel& g, TimeStepTable& t,
+                     const std::vector<int32_t>& LAYCBD) {
   const size_t cells = g.cells(), nlay = static_cast<size_t>(g.NLAY), nper = static_cast<size_t>(t.NPER);
   g.DELR.assign(static_cast<size_t>(g.NCOL), 0.0f);
   g.DELC.assign(static_cast<size_t>(g.NROW), 0.0f);

@@ -38,4 +38,9 @@ void dis2rp(common::Io& io, int32_t indis, int32_t iout, std::span<float> DELR, 
 void read_dis(common::Io& io, int32_t indis, int32_t iout, GridModel& grid, TimeStepTable& steps,
               std::vector<int32_t>& LAYCBD);
 
+// The second pass alone, on a unit that dis2al has read: the arrays of `grid` and `steps` sized
+// to the dimensions they hold (NCOL, NROW, NLAY, NPER), then dis2rp and the face coordinates.
+void read_dis_arrays(common::Io& io, int32_t indis, int32_t iout, GridModel& grid, TimeStepTable& steps,
+                     const std::vector<int32_t>& LAYCBD);
+
 }  // namespace partrack

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <string>
 
+#include "common/budget_layout.h"
 #include "common/fortran_format.h"
 #include "common/stop.h"
 #include "partrack/flowdata/budget.h"
 #include "partrack/input/listing.h"
+#include "partrack/model/discharge_mark.h"
 
 namespace partrack {
 
@@ -54,7 +56,8 @@ void flows(common::Io& io, BudgetReader& r, CellFlowSet& f, const std::vector<fl
   for (size_t c = 0; c < ncell; ++c) {
     if (f.IBOUND[c] < 0) {
       f.QSS[c] = cells[c];
-      if (cells[c] <= 0.0f && f.IBOUND[c] > -1000) f.IBOUND[c] *= 1000;
+      // A flow of exactly 0 marks the cell too (<= 0, where an internal term needs < 0).
+      if (cells[c] <= 0.0f) mark_discharge(f.IBOUND[c]);
     }
   }
 
@@ -110,7 +113,7 @@ void flows(common::Io& io, BudgetReader& r, CellFlowSet& f, const std::vector<fl
       listing_line(io, r.iout, "Budget file is out of sync. with VELTRAK");
       common::stop(common::kExitError);
     }
-    if (term.method == 2 || term.method == 5) {
+    if (common::method_has_nlist(term.method)) {
       addqls(io, r, term, f, delr, delc);
     } else {
       int32_t topopt = 0;

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "common/fortran_format.h"
+#include "common/layer_record.h"
+#include "common/little_endian.h"
 #include "common/stop.h"
 #include "common/words.h"
 #include "partrack/flowdata/heads.h"
-#include "partrack/input/binary_read.h"
 #include "partrack/input/listing.h"
 
 namespace partrack {
@@ -67,20 +68,14 @@ std::string describe(const HeadRecord& rec) {
 
 // Binary header: false at the end of the file.
 bool read_binary_header(common::Io& io, const HeadReader& r, common::UnitFile& f, HeadRecord& rec) {
-  unsigned char b[44];
+  unsigned char b[common::kLayerHeaderBytes];
   size_t got = 0;
   if (f.read_bytes(b, sizeof b, &got) != common::IoStatus::Ok) {
     if (got == 0) return false;
     end_of_file(io, r, f.unit());
   }
-  rec.kstp = le_i32(b);
-  rec.kper = le_i32(b + 4);
-  rec.pertim = le_f32(b + 8);
-  rec.totim = le_f32(b + 12);
-  rec.text.assign(reinterpret_cast<const char*>(b + 16), 16);
-  rec.ncol = le_i32(b + 32);
-  rec.nrow = le_i32(b + 36);
-  rec.ilay = le_i32(b + 40);
+  const common::LayerHeader h = common::decode_layer_header(b);
+  rec = HeadRecord{h.kstp, h.kper, h.pertim, h.totim, std::string(h.name()), h.ncol, h.nrow, h.ilay};
   return true;
 }
 
@@ -158,7 +153,7 @@ void getlay(common::Io& io, HeadReader& r, int32_t unit, std::string_view wanted
     if (rec.ncol != ncol || rec.nrow != nrow) bad_dimensions(io, r, describe(rec));
     r.values.resize(n);
     if (f.read_bytes(r.values.data(), n * 4) != common::IoStatus::Ok) end_of_file(io, r, f.unit());
-    le_fix(r.values.data(), n);
+    common::le_fix(r.values.data(), n);
     return;
   }
   std::string format, header_text;

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "common/fortran_format.h"
+#include "common/little_endian.h"
 #include "common/stop.h"
 #include "partrack/flowdata/cbf.h"
-#include "partrack/input/binary_read.h"
 #include "partrack/input/listing.h"
 
 namespace partrack {
@@ -18,7 +18,7 @@ namespace {
 template <class T>
 void put_row(unsigned char* dst, const T* src, size_t n) {
   std::memcpy(dst, src, n * 4);
-  le_fix(reinterpret_cast<T*>(dst), n);
+  common::le_fix(reinterpret_cast<T*>(dst), n);
 }
 
 void both(common::Io& io, const CbfFile& cbf, std::string_view text) {
@@ -65,15 +65,15 @@ void makehq(common::Io& io, CbfFile& cbf, const CellFlowSet& f, const CbfStep& s
   for (int32_t k : cbf.head_layers)
     for (size_t i = 0; i < static_cast<size_t>(nrow); ++i, p += rec) {
       put_row(p, f.HEAD.data() + layer * static_cast<size_t>(k - 1) + i * nc, nc);
-      put_le_i32(p + nc * 4, k);
+      common::put_le_i32(p + nc * 4, k);
     }
 
   unsigned char head[20];
-  put_le_i32(head, step.kper);
-  put_le_i32(head + 4, step.kstp);
-  put_le_f32(head + 8, step.delt);
-  put_le_f32(head + 12, step.elapsed);
-  put_le_i32(head + 16, step.nstp);
+  common::put_le_i32(head, step.kper);
+  common::put_le_i32(head + 4, step.kstp);
+  common::put_le_f32(head + 8, step.delt);
+  common::put_le_f32(head + 12, step.elapsed);
+  common::put_le_i32(head + 16, step.nstp);
   common::UnitFile& file = io.units.at(cbf.unit);
   try {
     file.write_record(first, head, sizeof head);  // the header record positions the block
@@ -93,8 +93,8 @@ void makehq(common::Io& io, CbfFile& cbf, const CellFlowSet& f, const CbfStep& s
 
 void write_cbf_record1(common::Io& io, CbfFile& cbf) {
   unsigned char rec[8];
-  put_le_i32(rec, cbf.stored);
-  put_le_i32(rec + 4, cbf.nhl);
+  common::put_le_i32(rec, cbf.stored);
+  common::put_le_i32(rec + 4, cbf.nhl);
   io.units.at(cbf.unit).write_record(1, rec, sizeof rec);
   io.units.at(cbf.unit).flush();
 }

@@ -3,10 +3,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/budget_layout.h"
 #include "common/fortran_format.h"
+#include "common/little_endian.h"
 #include "common/stop.h"
 #include "partrack/flowdata/budget.h"
-#include "partrack/input/binary_read.h"
 #include "partrack/input/listing.h"
 
 namespace partrack {
@@ -22,15 +23,36 @@ void budget_incomplete(common::Io& io, const BudgetReader& r) {
 
 namespace {
 
-bool read_header(common::UnitFile& f, BudgetReader& r) {
-  unsigned char b[36];
-  if (f.read_bytes(b, sizeof b) != common::IoStatus::Ok) return false;
-  r.kstp = le_i32(b);
-  r.kper = le_i32(b + 4);
-  r.text.assign(reinterpret_cast<const char*>(b + 8), 16);
-  r.ncol = le_i32(b + 24);
-  r.nrow = le_i32(b + 28);
-  r.nlay = le_i32(b + 32);
+// The next term header: false at the end of the file. The end of the data lies exactly between two
+// terms; a file that ends inside a header is damaged, and the run stops naming the file and where
+// the header starts, as it stops for a file that ends inside a term's data.
+bool read_header(common::Io& io, common::UnitFile& f, BudgetReader& r) {
+  unsigned char b[common::kBudgetHeaderBytes];
+  size_t got = 0;
+  if (f.read_bytes(b, sizeof b, &got) != common::IoStatus::Ok) {
+    if (got == 0) return false;
+    std::string line = " UNIT ";
+    fortran::put_i(line, r.unit, 3);
+    line += ": END OF FILE INSIDE A TERM HEADER OF AQUIVEX BUDGET FILE ";
+    line += f.name();
+    line += ", AT BYTE OFFSET ";
+    line += std::to_string(f.position() - static_cast<int64_t>(got));
+    line += " (";
+    line += std::to_string(got);
+    line += " OF ";
+    line += std::to_string(sizeof b);
+    line += " BYTES).";
+    listing_line(io, r.iout, line);
+    listing_line(io, r.iout, "BUDGET DATA INCOMPLETE. STOP");
+    common::stop(common::kExitError);
+  }
+  const common::BudgetTermHeader h = common::decode_budget_header(b, false);
+  r.kstp = h.kstp;
+  r.kper = h.kper;
+  r.text.assign(h.name());
+  r.ncol = h.ncol;
+  r.nrow = h.nrow;
+  r.nlay = h.nlay;
   return true;
 }
 
@@ -55,7 +77,7 @@ bool read_header(common::UnitFile& f, BudgetReader& r) {
 void rdbdnm(common::Io& io, BudgetReader& r, int32_t kper, int32_t kstp, int32_t nlay, int32_t nrow, int32_t ncol,
             BudgetTerm& term) {
   common::UnitFile& f = io.units.at(r.unit);
-  if (!r.held && !read_header(f, r)) {
+  if (!r.held && !read_header(io, f, r)) {
     term.name = kEndData;
     return;
   }
@@ -85,24 +107,24 @@ void rdbdnm(common::Io& io, BudgetReader& r, int32_t kper, int32_t kstp, int32_t
   r.naux = 0;
   if (r.nlay < 0) {
     // Compact form: method code, then three times that are not used.
-    unsigned char b[16];
+    unsigned char b[common::kCompactExtensionBytes];
     if (f.read_bytes(b, sizeof b) != common::IoStatus::Ok) budget_incomplete(io, r);
-    term.method = le_i32(b);
-    if (term.method == 5) {
+    term.method = common::decode_compact_extension(b).method;
+    if (common::method_has_nval(term.method)) {
       unsigned char v[4];
       if (f.read_bytes(v, 4) != common::IoStatus::Ok) budget_incomplete(io, r);
-      term.nval = le_i32(v);
+      term.nval = common::le_i32(v);
       if (term.nval < 1) bad_header_value(io, r, "NVAL", term.nval);
       // The names must fit in what is left of the file before any room is made for them.
       const int64_t left = f.size_bytes() - f.position();
-      if ((static_cast<int64_t>(term.nval) - 1) * 16 > left) bad_header_value(io, r, "NVAL", term.nval);
-      char name[16];
+      if (common::aux_names_bytes(term.nval) > left) bad_header_value(io, r, "NVAL", term.nval);
+      char name[common::kBudgetTextBytes];
       // The table only grows: names of earlier terms keep their room for the next ones.
       if (r.aux_names.size() < static_cast<size_t>(term.nval - 1)) r.aux_names.resize(static_cast<size_t>(term.nval - 1));
       for (int32_t n = 1; n < term.nval; ++n) {
-        if (f.read_bytes(name, 16) != common::IoStatus::Ok) budget_incomplete(io, r);
+        if (f.read_bytes(name, sizeof name) != common::IoStatus::Ok) budget_incomplete(io, r);
         std::string& aux = r.aux_names[static_cast<size_t>(n - 1)];
-        aux.assign(name, 16);
+        aux.assign(name, sizeof name);
         r.naux = n;
         // The value names IFACE when its name is that word followed by blanks only.
         std::string_view s(aux);
@@ -110,10 +132,10 @@ void rdbdnm(common::Io& io, BudgetReader& r, int32_t kper, int32_t kstp, int32_t
         if (s == "IFACE") term.iface = n + 1;
       }
     }
-    if (term.method == 2 || term.method == 5) {
+    if (common::method_has_nlist(term.method)) {
       unsigned char v[4];
       if (f.read_bytes(v, 4) != common::IoStatus::Ok) budget_incomplete(io, r);
-      term.nlist = le_i32(v);
+      term.nlist = common::le_i32(v);
       if (term.nlist < 0) bad_header_value(io, r, "NLIST", term.nlist);
     }
   }
@@ -126,17 +148,12 @@ void rdbdnm(common::Io& io, BudgetReader& r, int32_t kper, int32_t kstp, int32_t
 
 void skip_term_data(common::Io& io, BudgetReader& r, const BudgetTerm& term, int32_t ncol, int32_t nrow,
                     int32_t nlay) {
-  const int64_t layer = static_cast<int64_t>(ncol) * nrow;
-  int64_t n;
-  switch (term.method) {
-    case 0:
-    case 1: n = layer * nlay * 4; break;
-    case 2:
-    case 5: n = static_cast<int64_t>(term.nlist) * (4 + 4 * static_cast<int64_t>(term.nval)); break;
-    case 4: n = layer * 4; break;
-    default: n = layer * 8; break;  // method 3 and every other code
-  }
-  if (io.units.at(r.unit).skip_bytes(n) != common::IoStatus::Ok) budget_incomplete(io, r);
+  int64_t n = common::budget_data_bytes(term.method, ncol, nrow, nlay, term.nval, term.nlist);
+  // A method code the layout does not know is read as method 3.
+  if (n == common::kUnknownMethod)
+    n = common::budget_data_bytes(common::kMethodLayerArray, ncol, nrow, nlay, term.nval, term.nlist);
+  if (n == common::kBeyondAnyFile || io.units.at(r.unit).skip_bytes(n) != common::IoStatus::Ok)
+    budget_incomplete(io, r);
 }
 
 }  // namespace partrack

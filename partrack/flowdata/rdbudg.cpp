@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "common/budget_layout.h"
 #include "common/fortran_format.h"
+#include "common/little_endian.h"
 #include "common/stop.h"
 #include "partrack/flowdata/budget.h"
 #include "partrack/flowdata/budget_data.h"
-#include "partrack/input/binary_read.h"
 #include "partrack/input/listing.h"
 
 namespace partrack {
@@ -35,15 +36,15 @@ const std::string& rdbudg(common::Io& io, BudgetReader& r, std::vector<float>& b
   }
   const size_t layer = static_cast<size_t>(ncol) * static_cast<size_t>(nrow);
   const size_t ncell = layer * static_cast<size_t>(nlay);
-  if (term.method == 0 || term.method == 1) {
+  if (term.method == common::kMethodArray || term.method == common::kMethodCompactArray) {
     buff.resize(ncell);  // every value is read: nothing to clear
     read_floats(io, r, buff.data(), ncell);
     return term.name;
   }
   buff.assign(ncell, 0.0f);
   switch (term.method) {
-    case 2:
-    case 5: {
+    case common::kMethodList:
+    case common::kMethodValueList: {
       ListEntryReader list(io, r, term);
       int32_t node;
       const float* v;
@@ -53,10 +54,10 @@ const std::string& rdbudg(common::Io& io, BudgetReader& r, std::vector<float>& b
       }
       break;
     }
-    case 4:
+    case common::kMethodLayer1Array:
       read_floats(io, r, buff.data(), layer);
       break;
-    default: {
+    default: {  // method 3, and every code the layout does not know
       r.layers.resize(layer);
       r.values.resize(layer);
       read_ints(io, r, r.layers.data(), layer);

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "common/fortran_format.h"
+#include "common/little_endian.h"
 #include "common/stop.h"
 #include "partrack/flowdata/cbf.h"
-#include "partrack/input/binary_read.h"
 #include "partrack/input/listing.h"
 #include "partrack/model/time_steps.h"
 
@@ -27,7 +27,7 @@ CbfStep read_step_header(common::Io& io, CbfFile& cbf, int64_t record) {
   cbf.header.resize(static_cast<size_t>(cbf.record_length));
   unsigned char* b = cbf.header.data();
   if (io.units.at(cbf.unit).read_record(record, b, cbf.header.size()) != common::IoStatus::Ok) read_error(io, cbf);
-  return CbfStep{le_i32(b), le_i32(b + 4), le_f32(b + 8), le_f32(b + 12), le_i32(b + 16)};
+  return CbfStep{common::le_i32(b), common::le_i32(b + 4), common::le_f32(b + 8), common::le_f32(b + 12), common::le_i32(b + 16)};
 }
 
 // The cumulative number of a stored header's step; a header outside the table is damage.
@@ -50,8 +50,8 @@ CbfRange cbfhed(common::Io& io, CbfFile& cbf, const TimeStepTable& t) {
   unsigned char b[8];
   if (f.read_record(1, b, sizeof b) != common::IoStatus::Ok) read_error(io, cbf);
   CbfRange r;
-  r.nsteps = le_i32(b);
-  r.nhl = le_i32(b + 4);
+  r.nsteps = common::le_i32(b);
+  r.nhl = common::le_i32(b + 4);
   if (r.nsteps < 1 || r.nhl != cbf.nhl) {
     std::string line = " COMPOSITE BUDGET FILE RECORD 1 GIVES";
     fortran::put_free(line, static_cast<int64_t>(r.nsteps));
@@ -127,7 +127,7 @@ int32_t readhq(common::Io& io, CbfFile& cbf, CellFlowSet& f, const TimeStepTable
   const unsigned char* p = cbf.block.data();
   auto get = [&](auto* dst, size_t count) {
     std::memcpy(dst, p, count * 4);
-    le_fix(dst, count);
+    common::le_fix(dst, count);
     p += rec;
   };
   for (size_t r = 0; r < rows; ++r) get(f.QX.data() + r * (nc + 1), nc + 1);
@@ -139,7 +139,7 @@ int32_t readhq(common::Io& io, CbfFile& cbf, CellFlowSet& f, const TimeStepTable
   std::fill(f.HEAD.begin(), f.HEAD.end(), 0.0f);
   const size_t layer = nc * static_cast<size_t>(nrow);
   for (int64_t m = 0; m < static_cast<int64_t>(nrow) * cbf.nhl; ++m, p += rec) {
-    const int32_t k = le_i32(p + nc * 4);
+    const int32_t k = common::le_i32(p + nc * 4);
     if (k < 1 || k > nlay) {
       std::string line = " COMPOSITE BUDGET FILE HEAD RECORD NAMES LAYER";
       fortran::put_free(line, static_cast<int64_t>(k));
@@ -148,7 +148,7 @@ int32_t readhq(common::Io& io, CbfFile& cbf, CellFlowSet& f, const TimeStepTable
     const size_t i = static_cast<size_t>(m % nrow);
     float* dst = f.HEAD.data() + layer * static_cast<size_t>(k - 1) + i * nc;
     std::memcpy(dst, p, nc * 4);
-    le_fix(dst, nc);
+    common::le_fix(dst, nc);
   }
   return kCbfLoaded;
 }

@@ -21,7 +21,7 @@ struct GridModel {
   std::vector<float> BOTELEV;   // NCOL*NROW*NLAY
   std::vector<int32_t> LAYCON;  // NLAY: layer type code
   std::vector<int32_t> CBINDEX; // NLAY: 0 = no bed below layer K, c = bed number c
-  std::vector<int32_t> IBOUND;  // NCOL*NROW*NLAY: 0 inactive; zone in abs value; >=1000 sink mark
+  std::vector<int32_t> IBOUND;  // NCOL*NROW*NLAY: 0 inactive, < 0 constant head; marks: discharge_mark.h
   std::vector<float> POROSITY;  // NCOL*NROW*(NLAY+NCBD): layers, then bed c at layer NLAY+c
   float HDRY = 0.0f;
 

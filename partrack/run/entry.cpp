@@ -9,6 +9,7 @@
 #include "common/stop.h"
 #include "common/units.h"
 #include "partrack/model/defaults.h"
+#include "partrack/run/driver.h"
 #include "partrack/run/space.h"
 #include "partrack/run/startup.h"
 #include "partrack/rundef/session.h"
@@ -25,7 +26,7 @@ void run(Session& s) {
   // whole array at once: each array is allocated by the record that owns it, to the layout's sizes.
   WorkLayout layout;
   space(s, kLENA, kMaxParticles, layout);
-  // The simulation driver follows here.
+  driver(s, layout);
 }
 
 }  // namespace

@@ -35,9 +35,9 @@ void read_main_options(Session& s, int32_t in, int32_t nrow, MainDataOptions& op
 // codes as read (the zone rule of record 4 uses them).
 void read_laycon(Session& s, int32_t in, GridModel& g, std::vector<int32_t>& laycon_read);
 
-// Record 4: IBOUND (per layer, or one cross-section array), checked (|v| < 1000), normalized to
-// -1 / 0 / 1, and the zone codes (-v, v, or for v = 0 the zone 1 in layers whose LAYCON as read
-// is non-zero, else 0).
+// Record 4: IBOUND (per layer, or one cross-section array), checked (every code below the
+// discharge mark), normalized to -1 / 0 / 1, and the zone codes (-v, v, or for v = 0 the zone 1
+// in layers whose LAYCON as read is non-zero, else 0).
 void read_ibound(Session& s, int32_t in, bool xsection, const std::vector<int32_t>& laycon_read, GridModel& g,
                  std::vector<int32_t>& zone);
 
@@ -52,9 +52,5 @@ void list_grid_size(Session& s, const GridModel& g);
 
 // A steady-state model runs one stress period; a transient model without stress periods stops.
 void check_stress_periods(Session& s, TimeStepTable& t);
-
-// Records 2 to 6 in order (record 6 only for transient models).
-void read_main_records(Session& s, int32_t in, GridModel& g, TimeStepTable& t, MainDataOptions& opt,
-                       std::vector<int32_t>& zone);
 
 }  // namespace partrack

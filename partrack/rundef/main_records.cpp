@@ -1,6 +1,5 @@
 // Records 2 to 6 of the main data file: the options line, LAYCON, IBOUND with the zone codes, the
 // porosities, and TSTART with the time-step summary.
-#include <cstdlib>
 #include <string>
 
 #include "common/fortran_format.h"
@@ -11,6 +10,7 @@
 #include "partrack/input/u2drel.h"
 #include "partrack/input/ureadi.h"
 #include "partrack/input/urword.h"
+#include "partrack/model/discharge_mark.h"
 #include "partrack/model/time_steps.h"
 #include "partrack/prompt/prompt.h"
 #include "partrack/rundef/main_data.h"
@@ -77,8 +77,8 @@ void read_ibound(Session& s, int32_t in, bool xsection, const std::vector<int32_
              g.NCOL, k, in, iout);
   }
   for (int32_t v : g.IBOUND) {
-    // The magnitude test is written so that the most negative integer cannot overflow it.
-    if (v > 999 || v < -999) {
+    // A code at or above the mark in magnitude could not be told from a marked one.
+    if (discharge_marked(v)) {
       free_line(s, "VELTRAK requires the absolute value of IBOUND to be < 1000");
       free_line(s, "Stop.");
       common::stop(common::kExitError);
@@ -145,20 +145,6 @@ void read_tstart(Session& s, int32_t in, TimeStepTable& t) {
     }
   }
   listing_line(s.io, iout, "");
-}
-
-void read_main_records(Session& s, int32_t in, GridModel& g, TimeStepTable& t, MainDataOptions& opt,
-                       std::vector<int32_t>& zone) {
-  read_main_options(s, in, g.NROW, opt);
-  std::vector<int32_t> laycon_read;
-  read_laycon(s, in, g, laycon_read);
-  read_ibound(s, in, opt.xsection, laycon_read, g, zone);
-  read_porosity(s, in, g);
-  if (t.STEADY == 0) {
-    read_tstart(s, in, t);
-  } else {
-    t.TSTART = 0.0f;
-  }
 }
 
 }  // namespace partrack

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,7 @@ struct UnitRegistry {
   std::string listing_name;  // the listing file, once the name file has named it
   int32_t name_file_unit = 91;
   // Deferred files, in this order: CBF, LOCATIONS, TIME, ENDPOINT, PATHLINE, TIME-SERIES.
+  static constexpr size_t kCbf = 0, kLocations = 1, kTime = 2, kEndpoint = 3, kPathline = 4, kTimeSeries = 5;
   std::array<std::string, 6> deferred_name{};
   std::array<int32_t, 6> deferred_unit{90, 96, 98, 93, 92, 94};
   static constexpr std::array<int32_t, 15> kReserved{91, 92, 93, 94, 95, 96, 97, 98, 99, 90, 85, 86, 87, 88, 89};

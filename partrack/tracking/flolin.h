@@ -9,34 +9,9 @@
 #include "partrack/model/cell_flow_set.h"
 #include "partrack/model/grid_model.h"
 #include "partrack/model/tracking_options.h"
-#include "partrack/tracking/writpl.h"
+#include "partrack/tracking/pathline_sink.h"
 
 namespace partrack {
-
-// Receives the pathline points of a tracking call, with the values of one pathline record. A
-// point recorded because the particle reached a requested time point carries a negative time.
-class PathlineSink {
- public:
-  virtual ~PathlineSink() = default;
-  virtual void point(int32_t particle, float X, float Y, float ZL, float Z, float time, int32_t J, int32_t I,
-                     int32_t K, int32_t step) = 0;
-};
-
-// The sink of a run in pathline mode: each point becomes one pathline record (writpl) on the
-// pathline file, in the run's form (full, compact or binary).
-class PathlineFile final : public PathlineSink {
- public:
-  PathlineFile(common::UnitFile& file, int32_t form, int32_t nrow, int32_t ncol)
-      : file_(file), form_(form), nrow_(nrow), ncol_(ncol) {}
-  void point(int32_t particle, float X, float Y, float ZL, float Z, float time, int32_t J, int32_t I, int32_t K,
-             int32_t step) override {
-    writpl(file_, form_, particle, X, Y, ZL, Z, time, J, I, K, step, nrow_, ncol_);
-  }
-
- private:
-  common::UnitFile& file_;
-  int32_t form_, nrow_, ncol_;
-};
 
 // The particle's entries, updated in place by flolin.
 struct TrackedParticle {
@@ -58,15 +33,25 @@ struct TrackingContext {
 };
 
 // Status of a tracking call.
-inline constexpr int32_t kStillMoving = 1;  // reached TMAX, or made the cell-move limit of moves
-inline constexpr int32_t kTerminated = 0;   // no exit, weak sink, boundary, inactive or dry cell
-inline constexpr int32_t kStranded = -1;    // in an inactive or dry cell at the start; not moved
-inline constexpr int32_t kInStopZone = -2;  // in a cell of the stop zone
+enum TrackStatus : int32_t {
+  kStillMoving = 1,  // reached TMAX, or made the cell-move limit of moves
+  kTerminated = 0,   // no exit, weak sink, boundary, inactive or dry cell
+  kStranded = -1,    // in an inactive or dry cell at the start; not moved
+  kInStopZone = -2,  // in a cell of the stop zone
+};
 
-// Time-limit code: 1 TMAX is the end of the time step, 2 the next time point, 3 both. The zone
-// codes and weak-sink marks are read from the grid's IBOUND (as the driver marks it for the
-// loaded step); the flows of the step (reversed for backward tracking) from `f`.
-int32_t flolin(TrackedParticle& p, float TMAX, int32_t limit_code, const GridModel& g, const CellFlowSet& f,
-               const TrackingOptions& opt, const TrackingContext& ctx);
+// What TMAX of a call is.
+enum LimitCode : int32_t {
+  kLimitStepEnd = 1,    // the end of the time step
+  kLimitTimePoint = 2,  // the next requested time point
+  kLimitBoth = 3,       // both at once
+};
+
+// One tracking call up to TMAX. The zone codes and weak-sink marks are read from the grid's
+// IBOUND (as the driver marks it for the loaded step); the flows of the step (reversed for
+// backward tracking) from `f`. A point recorded at TMAX carries a negative time when TMAX is a
+// requested time point.
+TrackStatus flolin(TrackedParticle& p, float TMAX, LimitCode limit_code, const GridModel& g, const CellFlowSet& f,
+                   const TrackingOptions& opt, const TrackingContext& ctx);
 
 }  // namespace partrack

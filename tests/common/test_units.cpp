@@ -115,3 +115,68 @@ TEST(UnitTable, EndlessInputWithoutLineEndsIsAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// The paged form must read what the plain form reads and leave the same file behind, for any
+// mix of record writes and reads, short records, holes and reads past the end.
+TEST(UnitTable, PagedDirectAccessMatchesPlainDirectAccess) {
+  for (int64_t reclen : {int64_t{24}, int64_t{7}, int64_t{5000}}) {
+    SCOPED_TRACE(reclen);
+    TempDir d;
+    UnitTable u;
+    ASSERT_TRUE(u.open(1, (d / "plain").string(), OpenStatus::New, Form::Direct, reclen));
+    ASSERT_TRUE(u.open(2, (d / "paged").string(), OpenStatus::New, Form::Direct, reclen));
+    common::UnitFile &plain = u.at(1), &paged = u.at(2);
+    paged.use_pages(4096, 4);  // small pages, few of them: pages are evicted and read back
+    EXPECT_TRUE(paged.paged());
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    const int64_t span = reclen > 4096 ? 20 : 12 * 4096 / reclen;
+    std::vector<unsigned char> a(static_cast<size_t>(reclen)), b(static_cast<size_t>(reclen)), w(static_cast<size_t>(reclen));
+    const int ops = 3000;
+    for (int op = 0; op < ops; ++op) {
+      const int64_t rec = 1 + static_cast<int64_t>(next() % static_cast<uint32_t>(span));
+      const size_t n = 1 + next() % static_cast<uint32_t>(reclen);
+      if (next() % 2 == 0) {
+        for (size_t m = 0; m < n; ++m) w[m] = static_cast<unsigned char>(next());
+        plain.write_record(rec, w.data(), n);
+        paged.write_record(rec, w.data(), n);
+      } else {
+        std::fill(a.begin(), a.end(), 0xAA);
+        std::fill(b.begin(), b.end(), 0xAA);
+        const IoStatus sa = plain.read_record(rec, a.data(), n), sb = paged.read_record(rec, b.data(), n);
+        ASSERT_EQ(sa, sb) << "record " << rec;
+        if (sa == IoStatus::Ok) {
+          ASSERT_EQ(std::memcmp(a.data(), b.data(), n), 0) << "record " << rec;
+        }
+      }
+      ASSERT_EQ(plain.size_bytes(), paged.size_bytes());
+    }
+    EXPECT_EQ(paged.read_record(span + 1, b.data(), 1), IoStatus::End);
+    EXPECT_EQ(paged.read_record(0, b.data(), 1), IoStatus::Error);
+    u.close(1);
+    u.close(2);
+    EXPECT_EQ(testsupport::read_file(d / "plain"), testsupport::read_file(d / "paged"));
+  }
+}
+
+// Records written and read in order cost one transfer a page, not one a record; a scratch file's
+// pages are never written back at close.
+TEST(UnitTable, PagedRecordsInOrderTakeFewTransfers) {
+  UnitTable u;
+  ASSERT_TRUE(u.open(95, "", OpenStatus::Scratch, Form::Direct, 24, common::Caching::Paged));
+  common::UnitFile& f = u.at(95);
+  const int32_t n = 200000;  // 4.8 MB
+  for (int32_t r = 1; r <= n; ++r) f.write_record(r, &r, sizeof r);
+  for (int32_t r = 1; r <= n; ++r) {
+    int32_t v = 0;
+    ASSERT_EQ(f.read_record(r, &v, sizeof v), IoStatus::Ok);
+    ASSERT_EQ(v, r);
+  }
+  EXPECT_EQ(f.size_bytes(), int64_t{24} * n);
+  EXPECT_LE(f.page_transfers(), 20);
+  u.close(95);
+}
+
+}  // namespace

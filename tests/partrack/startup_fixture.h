@@ -15,9 +15,41 @@ inline const std::string kBanner = "VELTRAK Version 4.00 (V4, Release 3, 7-2003)
 // The banner as the listing file holds it: an 80-character field.
 inline std::string banner_field() { return kBanner + std::string(80 - kBanner.size(), ' '); }
 
-// The smallest discretization and main data files that size a run: one cell, one stress period.
-inline const std::string kDisText = "1 1 1 1 4 2\n0\n";
-inline const std::string kMainText = "0 1e30 -1e30\n";
+// The smallest model that runs: one cell of one steady-state stress period, its discretization
+// and main data files, and the flow model's budget (one constant-head term) and head files.
+inline const std::string kDisText = "1 1 1 1 4 2\n0\nCONSTANT 10\nCONSTANT 10\nCONSTANT 1\nCONSTANT 0\n1 1 1 SS\n";
+inline const std::string kMainText = "0 1e30 -1e30\n\n0\nCONSTANT 1\nCONSTANT 0.25\n";
+inline void write_flow_files(const testsupport::TempDir& d, const std::string& cbc, const std::string& hds = {}) {
+  testsupport::ByteWriter b;
+  b.i32(1).i32(1).text("   CONSTANT HEAD", 16).i32(1).i32(1).i32(1).f32(0.0f);
+  b.save(d / cbc);
+  if (hds.empty()) return;
+  testsupport::ByteWriter h;
+  h.i32(1).i32(1).f32(1.0f).f32(1.0f).text("            HEAD", 16).i32(1).i32(1).i32(1).f32(0.5f);
+  h.save(d / hds);
+}
+
+// The answers of the tracking dialogue for that model (one particle generated in the cell, no
+// checks), as typed lines and as the answer lines of a response file.
+inline const std::vector<std::string> kDialogueAnswers = {"n", "1",     "2", "n", "1", "1", "n", "n",
+                                                          "1", "1 1 1 1 1 1", "1", "1 1 1", "n", "n", "n", "n"};
+inline std::string dialogue_keys() {
+  std::string k;
+  for (const std::string& a : kDialogueAnswers) k += a + "\n";
+  return k;
+}
+inline std::string dialogue_rsp() {
+  std::string r;
+  for (const std::string& a : kDialogueAnswers) r += "@RESPONSE:\n" + a + "\n";
+  return r;
+}
+
+// `text` begins with `head` (runs go on after the start-up, which is what these tests look at).
+inline bool starts_with(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
+inline std::vector<std::string> head_of(std::vector<std::string> lines, size_t n) {
+  if (lines.size() > n) lines.resize(n);
+  return lines;
+}
 
 // What the sizing of such a run writes after the name file's lines: the listing lines, and the
 // console line of an interactive run.
@@ -52,7 +84,8 @@ inline void write_model(const testsupport::TempDir& d) {
                           "data 60 'extra file.txt'\n"
                           "WELLS 12 x.wel\n"
                           "LIST 13 other.lst\n");
-  for (const char* f : {"model.cbc", "model.hds", "extra file.txt"}) testsupport::write_file(d / f, "x\n");
+  testsupport::write_file(d / "extra file.txt", "x\n");
+  write_flow_files(d, "model.cbc", "model.hds");
   testsupport::write_file(d / "model.dis", kDisText);
   testsupport::write_file(d / "Main.Dat", kMainText);
 }
@@ -74,9 +107,10 @@ inline std::vector<std::string> model_listing() {
   return lines;
 }
 
-// A batch response file answering the name-file question with `name`.
+// A batch response file answering the name-file question with `name`, then the dialogue.
 inline std::string batch_rsp(const std::string& name, const std::string& words = "BATCH") {
-  return "@[" + kBanner + " " + words + "]\n* ENTER THE NAME FILE:\n@RESPONSE: HELP LABEL = 4.2.1\n" + name + "\n";
+  return "@[" + kBanner + " " + words + "]\n* ENTER THE NAME FILE:\n@RESPONSE: HELP LABEL = 4.2.1\n" + name + "\n" +
+         dialogue_rsp();
 }
 
 inline testsupport::RunResult run(const testsupport::TempDir& d, const std::vector<std::string>& args,

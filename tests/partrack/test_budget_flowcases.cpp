@@ -10,6 +10,7 @@
 #include "common/io.h"
 #include "partrack/flowdata/budget.h"
 #include "partrack/flowdata/heads.h"
+#include "tests/support/flow_rig.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -164,6 +165,58 @@ TEST(BudgetFlowcases, TransientBalancesEveryStepAndMarksTheWellInPeriodsTwoAndTh
       ++steps;
     }
   EXPECT_EQ(steps, 9);
+}
+
+// The steady model's budget file cut at every offset inside a term header: a damaged file, so the
+// run stops naming the file and the header's byte offset. Cut exactly at the start of a term that
+// follows the face terms (or not cut), the file ends cleanly and the step is read.
+TEST(BudgetFlowcases, SteadyWellCutInsideATermHeaderStopsAndAtAHeaderBoundaryEnds) {
+  GWT_REQUIRE_FLOWCASES();
+  const Model m = steady_well();
+  const std::string whole = testsupport::read_file(testsupport::flowcases_dir() / "steady_well" / "steady_well.cbc");
+  // Each header holds its 16-character term name 8 bytes after its start.
+  const char* const names[] = {"   CONSTANT HEAD", "FLOW RIGHT FACE ", "FLOW FRONT FACE ", "FLOW LOWER FACE ",
+                               "           WELLS", "          DRAINS", "   RIVER LEAKAGE", "        RECHARGE"};
+  std::vector<size_t> starts;
+  for (const char* name : names) {
+    const size_t at = whole.find(name);
+    ASSERT_NE(at, std::string::npos) << name;
+    starts.push_back(at - 8);
+  }
+  ASSERT_EQ(starts[0], 0u);
+
+  // Reads the step from the first `start + got` bytes of the file: a clean read when `got` is 0,
+  // otherwise the stop for a header cut `got` bytes after its start.
+  auto read_cut = [&](size_t start, size_t got) {
+    testsupport::FlowRig rig;
+    const size_t bytes = start + got;
+    rig.open_bytes(50, "cut.cbc", std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(bytes)));
+    partrack::BudgetReader r;
+    r.unit = 50;
+    r.iout = 97;
+    CellFlowSet f;
+    f.resize(m.ncol, m.nrow, m.nlay);
+    f.IBOUND = m.ibound;
+    auto step = [&] { partrack::flows(rig.io, r, f, m.delr, m.delc, 1, 1, 0, 0, 1); };
+    if (got == 0) {
+      EXPECT_NO_THROW(step()) << rig.listing();
+      return;
+    }
+    rig.expect_stop(step, {" UNIT  50: END OF FILE INSIDE A TERM HEADER OF AQUIVEX BUDGET FILE " +
+                               (rig.tmp / "cut.cbc").string() + ", AT BYTE OFFSET " + std::to_string(start) + " (" +
+                               std::to_string(got) + " OF 36 BYTES).",
+                           "BUDGET DATA INCOMPLETE. STOP"});
+  };
+  for (size_t t = 4; t < starts.size(); ++t) {
+    SCOPED_TRACE("cut before term " + std::to_string(t + 1));
+    read_cut(starts[t], 0);
+  }
+  read_cut(whole.size(), 0);
+  for (size_t start : starts)
+    for (size_t got = 1; got < 36; ++got) {
+      SCOPED_TRACE("cut " + std::to_string(got) + " bytes into the header at " + std::to_string(start));
+      read_cut(start, got);
+    }
 }
 
 }  // namespace

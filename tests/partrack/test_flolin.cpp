@@ -8,6 +8,7 @@
 
 #include "partrack/tracking/dtcalc.h"
 #include "partrack/tracking/output_form.h"
+#include "partrack/tracking/writpl.h"
 #include "tests/partrack/tracking_fixture.h"
 
 namespace {

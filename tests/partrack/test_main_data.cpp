@@ -163,6 +163,16 @@ TEST(MainData, CrossSectionIboundAndTheLimitOf999) {
   }
 }
 
+// Records 2 to 6 in the order datin reads them (record 6 only for transient models).
+void read_records_2_to_6(MainRun& r, MainDataOptions& opt) {
+  partrack::read_main_options(r.s, kMain, r.g.NROW, opt);
+  std::vector<int32_t> laycon_read;
+  partrack::read_laycon(r.s, kMain, r.g, laycon_read);
+  partrack::read_ibound(r.s, kMain, opt.xsection, laycon_read, r.g, r.zone);
+  partrack::read_porosity(r.s, kMain, r.g);
+  if (r.t.STEADY == 0) partrack::read_tstart(r.s, kMain, r.t);
+}
+
 TEST(MainData, TransientModelsReadTstartAndListTheTimeSteps) {
   MainRun r("\n0\nCONSTANT 1\nCONSTANT 0.3\n10.0\n");
   r.grid(1, 1, 1);
@@ -173,7 +183,7 @@ TEST(MainData, TransientModelsReadTstartAndListTheTimeSteps) {
   r.t.ISSFLG = {1, 0};
   r.t.STEADY = 0;
   MainDataOptions opt;
-  partrack::read_main_records(r.s, kMain, r.g, r.t, opt, r.zone);
+  read_records_2_to_6(r, opt);
   EXPECT_EQ(r.t.TSTART, 10.0f);
   const auto lines = r.rig.listing_lines();
   const std::vector<std::string> tail(lines.end() - 8, lines.end());
@@ -194,10 +204,9 @@ TEST(MainData, SteadyModelsEndAfterThePorosities) {
   r.grid(1, 1, 1);
   r.t.NPER = 1;
   r.t.STEADY = 1;
-  r.t.TSTART = 5.0f;
   MainDataOptions opt;
-  partrack::read_main_records(r.s, kMain, r.g, r.t, opt, r.zone);
-  EXPECT_EQ(r.t.TSTART, 0.0f);
+  read_records_2_to_6(r, opt);
+  EXPECT_FALSE(r.rig.listing().find("TIME AT BEGINNING") != std::string::npos);
   EXPECT_EQ(r.g.POROSITY, std::vector<float>{0.3f});
   EXPECT_EQ(r.zone, std::vector<int32_t>{1});
 }

@@ -20,14 +20,16 @@ TEST(NameFile, WithoutListTheListingIsSummaryAndTheFirstLineIsAnEntry) {
   TempDir d;
   write_file(d / "a.dis", kDisText);
   write_file(d / "a.dat", kMainText);
-  auto r = batch(d, "dis 10 a.dis\nlocations 0 start.dat\nTIME-SERIES 70 ts.out\nMain 40 a.dat\n");
+  write_flow_files(d, "a.cbc");
+  auto r = batch(d, "dis 10 a.dis\nlocations 0 start.dat\nTIME-SERIES 70 ts.out\nMain 40 a.dat\nBUDGET 20 a.cbc\n");
   EXPECT_EQ(r.exit_code, 0) << r.out;
   std::vector<std::string> expected{banner_field(), "", " FILE UNIT NUMBER  10 HAS BEEN CONNECTED TO <a.dis>",
                                     " FILE UNIT NUMBER   0 WILL BE CONNECTED TO <start.dat>",
                                     " FILE UNIT NUMBER  70 WILL BE CONNECTED TO <ts.out>",
-                                    " FILE UNIT NUMBER  40 HAS BEEN CONNECTED TO <a.dat>", ""};
+                                    " FILE UNIT NUMBER  40 HAS BEEN CONNECTED TO <a.dat>",
+                                    " FILE UNIT NUMBER -20 HAS BEEN CONNECTED TO <a.cbc>", ""};
   for (const std::string& l : sizing_listing(10)) expected.push_back(l);
-  EXPECT_EQ(read_lines(d / "summary.pth"), expected);
+  EXPECT_EQ(head_of(read_lines(d / "summary.pth"), expected.size()), expected);
 }
 
 TEST(NameFile, ReservedUnitGivesTheMessageBlockAndStops) {
@@ -93,17 +95,17 @@ TEST(NameFile, MissingFileInBatchIsReportedInTheListingAndStops) {
 
 TEST(NameFile, TypedRunAsksAgainForAMissingFile) {
   TempDir d;
-  write_file(d / "b.cbc", "x");
+  write_flow_files(d, "b.cbc");
   write_file(d / "a.dis", kDisText);
   write_file(d / "a.dat", kMainText);
   write_file(d / "n.nam", "LIST 97 out.lst\nBUDGET 20 a.cbc\nDIS 10 a.dis\nMAIN 11 a.dat\n");
-  auto r = run(d, {"i"}, "n.nam\nb.cbc\n");
+  auto r = run(d, {"i"}, "n.nam\nb.cbc\n" + dialogue_keys());
   EXPECT_EQ(r.exit_code, 0) << r.out;
   std::vector<std::string> expected{banner_field(), "", " FILE UNIT NUMBER -20 HAS BEEN CONNECTED TO <b.cbc>",
                                     " FILE UNIT NUMBER  10 HAS BEEN CONNECTED TO <a.dis>",
                                     " FILE UNIT NUMBER  11 HAS BEEN CONNECTED TO <a.dat>", ""};
   for (const std::string& l : sizing_listing(10)) expected.push_back(l);
-  EXPECT_EQ(read_lines(d / "out.lst"), expected);
+  EXPECT_EQ(head_of(read_lines(d / "out.lst"), expected.size()), expected);
   // An empty answer ends the run.
   r = run(d, {"i"}, "n.nam\n\n");
   EXPECT_NE(r.exit_code, 0);

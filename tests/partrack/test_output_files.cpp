@@ -70,9 +70,13 @@ TEST(Filhdr, RewindsAndReplacesTheFile) {
 
 // Final zone 3 in cell (12, 5, 2), start in cell (1, 2, 1) of zone 1; released in step 7,
 // terminated there (code 72); a negative local z (inside a confining bed).
+const EndpointRecord kEndpoint{.izone = 3, .j = 12, .i = 5, .k = 2, .x = 1234.5f, .y = -0.0015f, .zl = -0.25f,
+                               .t = 36500.0f, .z = 45.678f, .x0 = 100.0f, .y0 = 200.0f, .zl0 = 0.5f, .j0 = 1,
+                               .i0 = 2, .k0 = 1, .izone0 = 1, .kstp = 7, .icode = 72, .tr = 0.0f};
+
 void write_endpoint(UnitHarness& h, int unit, int32_t form) {
-  writep(h.io, unit, form, 3, 12, 5, 2, 1234.5f, -0.0015f, -0.25f, 45.678f, 36500.0f, 100.0f, 200.0f, 0.5f, 1, 2, 1,
-         1, 7, 72, 0.0f, kNrow, kNcol);
+  RecordFile out(h.units, unit, form, kNrow, kNcol);
+  writep(out, kEndpoint);
 }
 
 TEST(Writep, FullCompactAndBinaryRecords) {
@@ -104,8 +108,10 @@ TEST(Writep, FullCompactAndBinaryRecords) {
 TEST(Writep, NeverReleasedParticle) {
   UnitHarness h;
   h.open_new(93, "full.txt");
-  writep(h.io, 93, kFormFull, 1, 1, 1, 1, 5.0f, 5.0f, 0.5f, 10.0f, 0.0f, 5.0f, 5.0f, 0.5f, 1, 1, 1, 1, 0, -2, 30.0f,
-         kNrow, kNcol);
+  RecordFile out(h.units, 93, kFormFull, kNrow, kNcol);
+  writep(out, EndpointRecord{.izone = 1, .j = 1, .i = 1, .k = 1, .x = 5.0f, .y = 5.0f, .zl = 0.5f, .t = 0.0f,
+                             .z = 10.0f, .x0 = 5.0f, .y0 = 5.0f, .zl0 = 0.5f, .j0 = 1, .i0 = 1, .k0 = 1, .izone0 = 1,
+                             .kstp = 0, .icode = -2, .tr = 30.0f});
   const std::vector<std::string> lines = h.lines("full.txt");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].substr(137, 17), "   1     0     -2");
@@ -128,8 +134,11 @@ TEST(Writpl, FullCompactAndBinaryRecords) {
     const int32_t form = unit == 92 ? kFormFull : unit == 93 ? kFormCompact : kFormBinary;
     // A face crossing (positive time), then a point at a time point (negative time) inside the
     // confining bed below layer 3 (negative local z).
-    writpl(h.io, unit, form, 1234567, 150.0f, 2.0e-7f, 1.0f, 99.5f, 12.25f, 4, 9, 1, 3, kNrow, kNcol);
-    writpl(h.io, unit, form, 42, 0.0f, 1000.0f, -0.5f, -12.0f, -3.0e+8f, 20, 10, 3, 123, kNrow, kNcol);
+    RecordFile out(h.units, unit, form, kNrow, kNcol);
+    writpl(out, {.ip = 1234567, .x = 150.0f, .y = 2.0e-7f, .zl = 1.0f, .z = 99.5f, .t = 12.25f, .j = 4, .i = 9,
+                 .k = 1, .kstp = 3});
+    writpl(out, {.ip = 42, .x = 0.0f, .y = 1000.0f, .zl = -0.5f, .z = -12.0f, .t = -3.0e+8f, .j = 20, .i = 10,
+                 .k = 3, .kstp = 123});
   }
   const std::vector<std::string> full{
       std::string("1234567") + "  1.50000E+02" + "  2.00000E-07" + "  1.00000E+00" + "  9.95000E+01" +
@@ -160,7 +169,9 @@ TEST(Writts, FullCompactAndBinaryRecords) {
   for (int unit : {94, 95, 96}) {
     const int32_t form = unit == 94 ? kFormFull : unit == 95 ? kFormCompact : kFormBinary;
     // z before local z in time-series records.
-    writts(h.io, unit, form, 12, 345, 7, 3, 2, 655.0f, 1.25f, -3.5f, -0.75f, 365.25f, 9, kNrow, kNcol);
+    RecordFile out(h.units, unit, form, kNrow, kNcol);
+    writts(out, {.itp = 12, .ip = 345, .j = 7, .i = 3, .k = 2, .x = 655.0f, .y = 1.25f, .z = -3.5f, .zl = -0.75f,
+                 .t = 365.25f, .kstp = 9});
   }
   const std::string full = std::string("  12     345    7    3    2") + "  6.55000E+02" + "  1.25000E+00" +
                            " -3.50000E+00" + " -7.50000E-01" + "  3.65250E+02" + "       9";

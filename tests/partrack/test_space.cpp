@@ -1,4 +1,5 @@
 // The master work array layout: the fixed length, the particle maximum and every message.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -111,9 +112,13 @@ TEST(SpaceProgram, RecordedModelIsSizedAtStartUp) {
   testsupport::write_file(d / "main.dat", "0 1.0E+30 -1.0E+30 -1 1\n");
   testsupport::write_file(d / "model.nam", "LIST 97 run.lst\nDIS 10 model.dis\nMAIN 11 main.dat\n");
   const auto r = testsupport::run_program(testsupport::partrack_exe(), {"i"}, d.path(), "model.nam\n", 20);
-  EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_NE(r.out.find(" THE MAXIMUM NUMBER OF PARTICLES FOR THIS RUN IS   500000\n"), std::string::npos) << r.out;
-  const auto lines = testsupport::read_lines(d / "run.lst");
+  auto lines = testsupport::read_lines(d / "run.lst");
+  // The run goes on with the discretization arrays and stops at the first question of the
+  // dialogue, which this typed input does not answer; the sizing lines come just before the arrays.
+  const auto arrays = std::find(lines.begin(), lines.end(), "                               DELR");
+  ASSERT_NE(arrays, lines.end());
+  lines.erase(arrays - 3, lines.end());
   ASSERT_GE(lines.size(), 3u);
   // 12*1875 + 75 + 75 + 625*4 + 2*53 + 4 = 25260 fixed words, then nine arrays of 500000.
   const std::vector<std::string> tail(lines.end() - 3, lines.end());

@@ -17,7 +17,7 @@ TEST(Startup, BatchReplayAsksNothingAndWritesTheListing) {
   auto r = run(d, {"run.rsp"});
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_EQ(r.out, " " + kBanner + "\n");
-  EXPECT_EQ(read_lines(d / "out.lst"), model_listing());
+  EXPECT_EQ(head_of(read_lines(d / "out.lst"), model_listing().size()), model_listing());
   EXPECT_FALSE(fs::exists(d / "summary.pth"));
   EXPECT_FALSE(fs::exists(d / "vtrak.rsp"));
 }
@@ -25,9 +25,9 @@ TEST(Startup, BatchReplayAsksNothingAndWritesTheListing) {
 TEST(Startup, TypedRunIsRecordedAndReplaysToTheSameListing) {
   TempDir d;
   write_model(d);
-  auto typed = run(d, {}, "\nmissing.nam\nmodel.nam\n");
+  auto typed = run(d, {}, "\nmissing.nam\nmodel.nam\n" + dialogue_keys());
   EXPECT_EQ(typed.exit_code, 0) << typed.out;
-  EXPECT_EQ(typed.out,
+  EXPECT_PRED2(starts_with, typed.out,
             " " + kBanner +
                 "\n"
                 " TO READ INPUT FROM AN EXISTING RESPONSE FILE, ENTER FILE NAME:\n"
@@ -38,13 +38,13 @@ TEST(Startup, TypedRunIsRecordedAndReplaysToTheSameListing) {
                 "ENTER THE NAME OF AN EXISTING FILE (<CR>=QUIT): \n" +
                 kParticlesLine);
   // The name finally opened is recorded, not the one typed first.
-  EXPECT_EQ(read_file(d / "vtrak.rsp"), "@[" + kBanner +
-                                            "]\n"
-                                            "* ENTER THE NAME FILE:\n"
-                                            "@RESPONSE:          \n"
-                                            "model.nam\n");
+  EXPECT_PRED2(starts_with, read_file(d / "vtrak.rsp"), "@[" + kBanner +
+                                                           "]\n"
+                                                           "* ENTER THE NAME FILE:\n"
+                                                           "@RESPONSE:          \n"
+                                                           "model.nam\n*");
   const std::string listing = read_file(d / "out.lst");
-  EXPECT_EQ(read_lines(d / "out.lst"), model_listing());
+  EXPECT_EQ(head_of(read_lines(d / "out.lst"), model_listing().size()), model_listing());
   fs::remove(d / "out.lst");
   auto replay = run(d, {"vtrak.rsp"});
   EXPECT_EQ(replay.exit_code, 0) << replay.out;
@@ -56,11 +56,11 @@ TEST(Startup, RecordingWithHelpFilesNamesTheHelpLabel) {
   TempDir d;
   write_model(d);
   write_search_path(d);
-  auto r = run(d, {"i"}, "model.nam\n");
+  auto r = run(d, {"i"}, "model.nam\n" + dialogue_keys());
   EXPECT_EQ(r.exit_code, 0) << r.out;
-  EXPECT_EQ(r.out, " " + kBanner + "\n ENTER THE NAME FILE:\n  [ ? = Help ]\n" + kParticlesLine);
-  EXPECT_EQ(read_file(d / "vtrak.rsp"),
-            "@[" + kBanner + "]\n* ENTER THE NAME FILE:\n@RESPONSE: HELP LABEL = 4.2.1\nmodel.nam\n");
+  EXPECT_PRED2(starts_with, r.out, " " + kBanner + "\n ENTER THE NAME FILE:\n  [ ? = Help ]\n" + kParticlesLine);
+  EXPECT_PRED2(starts_with, read_file(d / "vtrak.rsp"),
+               "@[" + kBanner + "]\n* ENTER THE NAME FILE:\n@RESPONSE: HELP LABEL = 4.2.1\nmodel.nam\n*");
 }
 
 struct SourceCase {
@@ -74,20 +74,20 @@ struct SourceCase {
 };
 
 TEST(Startup, CommandLineAndDefaultResponseFileChooseTheAnswerSource) {
-  const std::string rsp_tail = "* ENTER THE NAME FILE:\n@RESPONSE:\nmodel.nam\n";
+  const std::string rsp_tail = "* ENTER THE NAME FILE:\n@RESPONSE:\nmodel.nam\n" + dialogue_rsp();
   const SourceCase cases[] = {
-      {"no response file: asked, then recorded", nullptr, {}, "\nmodel.nam\n", true, true, true},
+      {"no response file: asked, then recorded", nullptr, {}, "\nmodel.nam", true, true, true},
       {"default file with BATCH is replayed", "@[VT BATCH]\n", {}, "", false, true, false},
       {"default file with batch silent, any case", "@[vt Batch Silent]\n", {}, "", false, false, false},
-      {"default file without BATCH is asked and recorded over", "@[VT]\n", {}, "\nmodel.nam\n", true, true, true},
-      {"default file with SILENT only stays normal", "@[VT SILENT]\n", {}, "\nmodel.nam\n", true, true, true},
-      {"default file not starting with @ is asked", "[VT BATCH]\n", {}, "\nmodel.nam\n", true, true, true},
-      {"i starts a recording without the question", "@[VT BATCH]\n", {"i"}, "model.nam\n", false, true, true},
-      {"I as well", nullptr, {"I"}, "model.nam\n", false, true, true},
+      {"default file without BATCH is asked and recorded over", "@[VT]\n", {}, "\nmodel.nam", true, true, true},
+      {"default file with SILENT only stays normal", "@[VT SILENT]\n", {}, "\nmodel.nam", true, true, true},
+      {"default file not starting with @ is asked", "[VT BATCH]\n", {}, "\nmodel.nam", true, true, true},
+      {"i starts a recording without the question", "@[VT BATCH]\n", {"i"}, "model.nam", false, true, true},
+      {"I as well", nullptr, {"I"}, "model.nam", false, true, true},
       {"a named file is replayed without BATCH", "@[VT]\n", {"vtrak.rsp"}, "", false, true, false},
       {"silently when it says so", "@ silent\n", {"vtrak.rsp"}, "", false, false, false},
       {"a named file without the @ line is still replayed", "no header\n", {"vtrak.rsp"}, "", false, true, false},
-      {"the answer to the question names the file", nullptr, {}, "vtrak.bak\n", true, true, false},
+      {"the answer to the question names the file", nullptr, {}, "vtrak.bak", true, true, false},
   };
   for (const SourceCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,7 +99,8 @@ TEST(Startup, CommandLineAndDefaultResponseFileChooseTheAnswerSource) {
       write_file(d / "vtrak.rsp", original);
     }
     write_file(d / "vtrak.bak", "@[copy]\n" + rsp_tail);
-    auto r = run(d, c.args, c.keyboard);
+    const std::string keys = *c.keyboard ? c.keyboard + std::string("\n") + (c.records ? dialogue_keys() : "") : "";
+    auto r = run(d, c.args, keys);
     EXPECT_EQ(r.exit_code, 0) << r.out;
     std::string expect;
     if (c.banner) expect += " " + kBanner + "\n";
@@ -108,11 +109,14 @@ TEST(Startup, CommandLineAndDefaultResponseFileChooseTheAnswerSource) {
           " TO READ INPUT FROM AN EXISTING RESPONSE FILE, ENTER FILE NAME:\n"
           " ( <CR> = ENTER DATA INTERACTIVELY )\n";
     if (c.records) expect += " ENTER THE NAME FILE:\n" + kParticlesLine;  // interactive runs only
-    EXPECT_EQ(r.out, expect);
-    EXPECT_EQ(read_lines(d / "out.lst"), model_listing());
+    EXPECT_PRED2(starts_with, r.out, expect);
+    if (!c.records) {
+      EXPECT_EQ(r.out.find("SELECT THE OUTPUT MODE"), std::string::npos) << "a replay shows no prompt";
+    }
+    EXPECT_EQ(head_of(read_lines(d / "out.lst"), model_listing().size()), model_listing());
     if (c.records) {
-      EXPECT_EQ(read_file(d / "vtrak.rsp"),
-                "@[" + kBanner + "]\n* ENTER THE NAME FILE:\n@RESPONSE:          \nmodel.nam\n");
+      EXPECT_PRED2(starts_with, read_file(d / "vtrak.rsp"),
+                   "@[" + kBanner + "]\n* ENTER THE NAME FILE:\n@RESPONSE:          \nmodel.nam\n*");
     } else if (c.default_rsp) {
       EXPECT_EQ(read_file(d / "vtrak.rsp"), original);
     }
@@ -164,7 +168,7 @@ TEST(Startup, HelpRequestsShowTheTextsOfTheQuestion) {
   TempDir d;
   write_model(d);
   write_search_path(d);
-  auto r = run(d, {}, "?\n??\n???\n\nmodel.nam\n");
+  auto r = run(d, {}, "?\n??\n???\n\nmodel.nam\n" + dialogue_keys());
   EXPECT_EQ(r.exit_code, 0) << r.out;
   const std::string& out = r.out;
   const size_t hint = out.find("  [ ? = Help ]\n");
@@ -179,17 +183,17 @@ TEST(Startup, HelpRequestsShowTheTextsOfTheQuestion) {
   EXPECT_LT(second, short_help);
   EXPECT_NE(short_help, std::string::npos) << out;
   // Help requests are never recorded.
-  EXPECT_EQ(read_file(d / "vtrak.rsp"),
-            "@[" + kBanner + "]\n* ENTER THE NAME FILE:\n@RESPONSE: HELP LABEL = 4.2.1\nmodel.nam\n");
+  EXPECT_PRED2(starts_with, read_file(d / "vtrak.rsp"),
+               "@[" + kBanner + "]\n* ENTER THE NAME FILE:\n@RESPONSE: HELP LABEL = 4.2.1\nmodel.nam\n*");
 }
 
 TEST(Startup, WithoutHelpFilesHelpSaysSo) {
   TempDir d;
   write_model(d);
   write_file(d / "vtsearch", (d / "nowhere").string() + "/\n");
-  auto r = run(d, {}, "?\n???\n\nmodel.nam\n");
+  auto r = run(d, {}, "?\n???\n\nmodel.nam\n" + dialogue_keys());
   EXPECT_EQ(r.exit_code, 0) << r.out;
-  EXPECT_EQ(r.out, " " + kBanner +
+  EXPECT_PRED2(starts_with, r.out, " " + kBanner +
                        "\n"
                        " TO READ INPUT FROM AN EXISTING RESPONSE FILE, ENTER FILE NAME:\n"
                        " ( <CR> = ENTER DATA INTERACTIVELY )\n"
@@ -242,7 +246,7 @@ TEST(Startup, BlankSearchPathFindsHelpFilesInTheWorkingFolder) {
   write_model(d);
   write_file(d / "vtsearch", "");
   fs::copy_file(testsupport::binary_dir() / "partrack" / "vtrak.hlp", d / "vtrak.hlp");
-  auto r = run(d, {"i"}, "?\nmodel.nam\n");
+  auto r = run(d, {"i"}, "?\nmodel.nam\n" + dialogue_keys());
   EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_NE(r.out.find(" Enter the name of the name file."), std::string::npos) << r.out;
 }
@@ -255,11 +259,12 @@ TEST(Startup, QuestionMarkerInAReplayAsksThatQuestionAtTheKeyboard) {
   TempDir d;
   write_model(d);
   write_search_path(d);
-  write_file(d / "run.rsp", "@[VT BATCH]\n* ENTER THE NAME FILE:\n@RESPONSE: HELP LABEL = 4.2.1 (?)\nother.nam\n");
+  write_file(d / "run.rsp",
+             "@[VT BATCH]\n* ENTER THE NAME FILE:\n@RESPONSE: HELP LABEL = 4.2.1 (?)\nother.nam\n" + dialogue_rsp());
   auto r = run(d, {"run.rsp"}, "model.nam\n");
   EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_EQ(r.out, " " + kBanner + "\n  ENTER THE NAME FILE:\n  [ ? = Help ]\n");
-  EXPECT_EQ(read_lines(d / "out.lst"), model_listing());
+  EXPECT_EQ(head_of(read_lines(d / "out.lst"), model_listing().size()), model_listing());
 }
 
 }  // namespace

@@ -138,7 +138,9 @@ class Fixture {
     return p;
   }
 
-  int32_t track(TrackedParticle& p, float tmax, int32_t limit = 1) { return partrack::flolin(p, tmax, limit, g, f, opt, ctx); }
+  int32_t track(TrackedParticle& p, float tmax, int32_t limit = partrack::kLimitStepEnd) {
+    return partrack::flolin(p, tmax, static_cast<partrack::LimitCode>(limit), g, f, opt, ctx);
+  }
 
   // Runs one call that must end the run; returns the exit code and leaves the listing text in `listing`.
   int32_t track_fatal(TrackedParticle& p, float tmax) {

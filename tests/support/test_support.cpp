@@ -15,6 +15,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "common/little_endian.h"
+
 namespace testsupport {
 
 TempDir::TempDir() {
@@ -148,16 +150,17 @@ void write_bytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
 }
 
 ByteWriter& ByteWriter::i32(int32_t v) {
-  uint32_t u;
-  std::memcpy(&u, &v, 4);
-  for (int k = 0; k < 4; ++k) b_.push_back(static_cast<uint8_t>(u >> (8 * k)));
+  unsigned char b[4];
+  common::put_le_i32(b, v);
+  b_.insert(b_.end(), b, b + 4);
   return *this;
 }
 
 ByteWriter& ByteWriter::f32(float v) {
-  int32_t i;
-  std::memcpy(&i, &v, 4);
-  return i32(i);
+  unsigned char b[4];
+  common::put_le_f32(b, v);
+  b_.insert(b_.end(), b, b + 4);
+  return *this;
 }
 
 ByteWriter& ByteWriter::text(std::string_view s, size_t width) {

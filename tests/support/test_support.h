@@ -67,6 +67,7 @@ fs::path flowcases_dir();
 inline std::string partrack_exe() { return GWT_PARTRACK_EXE; }
 inline std::string flowlog_exe() { return GWT_FLOWLOG_EXE; }
 inline std::string wellsol_lib() { return GWT_WELLSOL_LIB; }
+inline std::string gwview_exe() { return GWT_GWVIEW_EXE; }
 inline fs::path source_dir() { return GWT_SOURCE_DIR; }
 inline fs::path binary_dir() { return GWT_BINARY_DIR; }
 

@@ -1,6 +1,7 @@
 // The built shared library as a C host sees it: loaded with dlopen, the three pumping-well
 // functions found by their undecorated names, nothing else exported, arguments passed by
-// address, and concurrent calls from several threads giving the single-thread results.
+// address, and concurrent calls from several threads giving the single-thread results. The
+// header itself is compiled as C in host_header.c.
 #include <dlfcn.h>
 
 #include <cstdint>
@@ -14,6 +15,9 @@
 
 #include "tests/support/test_support.h"
 #include "wellsol/wellsol.h"
+
+extern "C" int wellsol_c_host_declarations(void);
+extern "C" double wellsol_c_host_leaky(double u);
 
 namespace {
 
@@ -83,6 +87,12 @@ TEST_F(HostC, CallsAllThreeByName) {
   EXPECT_GT(s, 0.0);
   EXPECT_EQ(T, 1.0);  // logged arguments are not written back
   EXPECT_EQ(Ss, -5.0);
+}
+
+TEST_F(HostC, HeaderCompilesAsC) {
+  EXPECT_EQ(wellsol_c_host_declarations(), 4);
+  double u = 1e-3, a2 = 0.02, a3 = 0.1, a4 = 0.0, a5 = 0.0, a6 = 0.0, rD = 20.0, WD = 100.0, Sk = 2.0;
+  EXPECT_EQ(wellsol_c_host_leaky(u), leaky_(&u, &a2, &a3, &a4, &a5, &a6, &rD, &WD, &Sk));
 }
 
 TEST_F(HostC, ExportsOnlyTheSolutionFunctions) {

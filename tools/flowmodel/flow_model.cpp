@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 
+#include "common/little_endian.h"
 #include "common/units.h"
 
 namespace flowmodel {
@@ -205,13 +205,14 @@ struct Out {
   common::UnitFile& f;
   std::vector<unsigned char> buf;
   void i32(int32_t v) {
-    uint32_t u = static_cast<uint32_t>(v);
-    for (int b = 0; b < 4; ++b) buf.push_back(static_cast<unsigned char>(u >> (8 * b)));
+    unsigned char b[4];
+    common::put_le_i32(b, v);
+    buf.insert(buf.end(), b, b + 4);
   }
   void f32(float v) {
-    uint32_t u;
-    std::memcpy(&u, &v, 4);
-    i32(static_cast<int32_t>(u));
+    unsigned char b[4];
+    common::put_le_f32(b, v);
+    buf.insert(buf.end(), b, b + 4);
   }
   void text(const std::string& s, size_t w) {
     for (size_t m = 0; m < w; ++m) buf.push_back(static_cast<unsigned char>(m < s.size() ? s[m] : ' '));

@@ -1,5 +1,9 @@
-// Little-endian int32 / float32 values of the flow model's binary files, taken from raw bytes.
-// The readers fetch whole blocks with one read and convert them here, never value by value.
+// The byte order of every binary file the programs read or write (the flow model's budget, head
+// and array files, the composite budget file, the endpoint, pathline and time-series files,
+// gwview's VTK exports): 4-byte integers and reals (and VTK's 8-byte sizes), little-endian,
+// whatever the host's order. Readers fetch whole blocks with one read and convert them here (in
+// place with le_fix, a no-op on little-endian hosts); writers put each value into their record
+// buffer with put_le_i32 / put_le_f32 / put_le_u64.
 #pragma once
 
 #include <bit>
@@ -7,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace partrack {
+namespace common {
 
 static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big,
               "mixed-endian hosts are not supported");
@@ -57,4 +61,8 @@ inline void put_le_f32(unsigned char* p, float v) {
   put_le_i32(p, static_cast<int32_t>(u));
 }
 
-}  // namespace partrack
+inline void put_le_u64(unsigned char* p, uint64_t v) {
+  for (int n = 0; n < 8; ++n) p[n] = static_cast<unsigned char>(v >> (8 * n));
+}
+
+}  // namespace common
