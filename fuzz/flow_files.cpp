@@ -26,19 +26,12 @@ const ModelState& model(bool cross_section) {
   return cross_section ? *xsec : *full;
 }
 
-}  // namespace
-
-void run_flow_data(FlowFile which, std::string_view bytes, const FlowRunChoice& c) {
-  const SmallModelFiles& files = c.cross_section ? cross_section_files() : small_model_files();
-  ModelState m = model(c.cross_section);
-  if (c.all_layers_heads) m.g.LAYCON.assign(m.g.LAYCON.size(), 3);
-  PartrackRig r;
-  partrack::FlowData d;
+// The units of the flow model's files, the step range of a transient CBF and the readers' settings.
+void open_flow_files(PartrackRig& r, partrack::FlowData& d, const ModelState& m, FlowFile which,
+                     std::string_view bytes, const SmallModelFiles& files) {
   d.head.hdry = m.rec1.HDRY;
   d.head.hnoflo = m.rec1.HNOFLO;
   d.cbf.maxsiz = m.rec1.MAXSIZ;
-  d.irchtp = c.irchtp;
-  d.ievttp = c.ievttp;
   r.open_stream(kBudgetUnit, "model.cbc", which == FlowFile::Budget ? bytes : std::string_view(files.budget_compact));
   r.s.registry.slot_unit[6] = -kBudgetUnit;  // BUDGET
   if (which == FlowFile::TextHeads) {
@@ -49,6 +42,35 @@ void run_flow_data(FlowFile which, std::string_view bytes, const FlowRunChoice& 
     r.s.registry.slot_unit[7] = -kBinaryHeadUnit;  // HEAD(BINARY)
   }
   r.open_text(kMainUnit, "range.dat", "1 1 2 2\n");  // the step range of a CBF built from a transient model
+}
+
+}  // namespace
+
+const ModelState& small_model_state() { return model(false); }
+
+const partrack::CellFlowSet& small_model_first_step() {
+  static const partrack::CellFlowSet* f = [] {
+    const ModelState& m = model(false);
+    PartrackRig r;
+    partrack::FlowData d;
+    open_flow_files(r, d, m, FlowFile::Budget, small_model_files().budget_compact, small_model_files());
+    auto* step = new partrack::CellFlowSet;
+    if (run_reader([&] { partrack::hqdata(r.s, d, m.g, m.t, *step, partrack::kCbfNone, "", kMainUnit); }) != 0)
+      std::abort();
+    return step;
+  }();
+  return *f;
+}
+
+void run_flow_data(FlowFile which, std::string_view bytes, const FlowRunChoice& c) {
+  const SmallModelFiles& files = c.cross_section ? cross_section_files() : small_model_files();
+  ModelState m = model(c.cross_section);
+  if (c.all_layers_heads) m.g.LAYCON.assign(m.g.LAYCON.size(), 3);
+  PartrackRig r;
+  partrack::FlowData d;
+  d.irchtp = c.irchtp;
+  d.ievttp = c.ievttp;
+  open_flow_files(r, d, m, which, bytes, files);
   std::string cbf_name;
   int32_t mode = partrack::kCbfBuild;
   if (which == FlowFile::Cbf) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "fuzz/partrack_rig.h"
+#include "partrack/model/cell_flow_set.h"
 
 namespace fuzz {
 
@@ -18,6 +19,11 @@ struct FlowRunChoice {
   int32_t irchtp = 0, ievttp = 0;
   int32_t ref_kper = 0, ref_kstp = 0;  // step loaded from the CBF (0: the first stored)
 };
+
+// The small model as the real readers read it, and the flow data of its first step (read straight
+// from its budget and head files, as a run without a CBF does), both read once.
+const ModelState& small_model_state();
+const partrack::CellFlowSet& small_model_first_step();
 
 // Builds the CBF of every step from the budget and head files (or, for FlowFile::Cbf, reuses the
 // fuzzed CBF), loads the reference step and then reads every stored step back.

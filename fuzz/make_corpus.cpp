@@ -15,6 +15,10 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/partrack_rig.h"
 #include "fuzz/small_model.h"
+#include "partrack/model/defaults.h"
+#include "partrack/tracking/filhdr.h"
+#include "partrack/tracking/record_file.h"
+#include "partrack/tracking/writep.h"
 
 namespace {
 
@@ -128,6 +132,40 @@ void partrack_seeds(const fs::path& source) {
   const std::string cbf = slurp(fuzz::scratch_dir() + "/model.cbf");
   seed("partrack_cbf", "first_step", "\x00"s + cbf);
   seed("partrack_cbf", "period2_step2", "\x03"s + cbf);
+
+  seed("partrack_locations", "plain",
+       "\x00"
+       "2 1 1 0.5 0.5 0.25\n3 2 2 0.5 0.5 0.5\n9 1 1 0.5 0.5 0.5\n0 0 2 250 150 40 2 2 0 7.5\n"
+       "1 1 2 15 0.5 0.5 1 0 0 0\n4 3 1 0.1 0.9 1.0 0 0 0 3.0\n\n1 1 1 0.5 0.5 0.5\n"s);
+  seed("partrack_locations", "backward_stop", "\x03" "1 2 1 0.5 0.5 0.5 0 0 0 2.0\n3 3 2 0.5 0.5 0.5 0 0 0 0\n"s);
+  for (int32_t form : {0, 1}) {  // the endpoint files of an earlier run, full and compact
+    fuzz::PartrackRig r;
+    const std::string path = fuzz::fresh_path("ends.txt");
+    if (!r.units.open(60, path, common::OpenStatus::New, common::Form::Text)) return;
+    partrack::filhdr(r.s.io, 60, partrack::kBanner, form, 0.0f);
+    partrack::RecordFile out(r.units, 60, form, 3, 4);
+    const int32_t cells[][4] = {{2, 1, 1, 1}, {3, 2, 2, 2}, {4, 3, 1, 3}, {1, 1, 2, 1}};
+    for (const auto& c : cells) {
+      partrack::EndpointRecord e;
+      e.izone = e.izone0 = 1;
+      e.j = c[0];
+      e.i = c[1];
+      e.k = c[2];
+      e.x = 100.0f * static_cast<float>(c[0]) - 50.0f;
+      e.y = 100.0f * static_cast<float>(3 - c[1]) + 50.0f;  // y runs from the last row's outer face
+      e.zl = 0.5f;
+      e.z = 40.0f;
+      e.t = 10.0f;
+      e.j0 = e.i0 = e.k0 = e.kstp = 1;
+      e.icode = c[3];
+      partrack::writep(out, e);
+    }
+    r.units.close(60);
+    std::string ends = slurp(path);
+    seed("partrack_locations", form == 0 ? "endpoints_full" : "endpoints_compact", "\x00"s + ends);
+    ends.insert(ends.find(" ]"), " ACTIVE AUTOMATIC TERMINATED");  // the selection words
+    seed("partrack_locations", form == 0 ? "endpoints_full_all" : "endpoints_compact_all", "\x00"s + ends);
+  }
 
   seed("partrack_name_file", "small", std::string(fuzz::kNameFile));
   seed("partrack_name_file", "forms",

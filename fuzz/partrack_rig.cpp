@@ -56,7 +56,13 @@ void read_model(PartrackRig& r, ModelState& m, std::string_view dis, std::string
   m.g.HDRY = m.rec1.HDRY;
   partrack::list_grid_size(r.s, m.g);
   partrack::check_stress_periods(r.s, m.t);
-  partrack::read_main_records(r.s, kMainUnit, m.g, m.t, m.opt, m.zone);
+  // Records 2 to 6 in the order the run definition reads them.
+  std::vector<int32_t> laycon_read;
+  partrack::read_main_options(r.s, kMainUnit, m.g.NROW, m.opt);
+  partrack::read_laycon(r.s, kMainUnit, m.g, laycon_read);
+  partrack::read_ibound(r.s, kMainUnit, m.opt.xsection, laycon_read, m.g, m.zone);
+  partrack::read_porosity(r.s, kMainUnit, m.g);
+  if (m.t.STEADY == 0) partrack::read_tstart(r.s, kMainUnit, m.t);
 }
 
 namespace {
