@@ -18,7 +18,13 @@
 namespace common {
 
 namespace {
-constexpr size_t kBufferBytes = 1 << 20;
+// A unit's stream buffer. The fuzz configuration makes it small (GWT_UNIT_BUFFER_BYTES): its
+// sanitizer maps and unmaps every allocation this large, which made each fuzzed run five times
+// slower, and small buffers make the line reads cross a buffer's end far more often.
+#ifndef GWT_UNIT_BUFFER_BYTES
+#define GWT_UNIT_BUFFER_BYTES (1 << 20)
+#endif
+constexpr size_t kBufferBytes = GWT_UNIT_BUFFER_BYTES;
 
 std::string write_error_text(int unit, const std::string& name) {
   return " ERROR WRITING FILE ON UNIT " + std::to_string(unit) + " (" + name + "): " + std::strerror(errno);
