@@ -20,6 +20,7 @@
 #include "partrack/flowdata/cbf.h"
 #include "partrack/rundef/flow_data.h"
 #include "partrack/rundef/session.h"
+#include "bench/timing.h"
 #include "tools/flowmodel/flow_model.h"
 
 namespace {
@@ -73,17 +74,8 @@ Fixture& fixture() {
   return fx;
 }
 
-double seconds_since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// CPU time of this thread, user and system: unlike the wall clock it does not count the waits for
-// the disk's write-back, which other work on the machine makes vary widely.
-double cpu_seconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-}
+using benchtiming::cpu_seconds;
+using benchtiming::seconds_since;
 
 void build_cbf(Fixture& fx) {
   common::ScriptedConsole con;

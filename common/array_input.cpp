@@ -54,6 +54,16 @@ std::string_view word(const std::string& rec, int istart, int istop) {
   stop(kExitError);
 }
 
+// A unit number in an I4 field; one too wide for it is shown whole after a blank, not as "****".
+void put_unit(std::string& msg, int64_t unit) {
+  if (unit >= -999 && unit <= 9999) {
+    fortran::put_i(msg, unit, 4);
+  } else {
+    msg += ' ';
+    msg += std::to_string(unit);
+  }
+}
+
 // `unit` is 64 bits wide so that the magnitude of any negative (binary) location fits.
 void check_unit_open(Io& io, int32_t iout, int64_t unit, std::string_view name) {
   if (unit <= std::numeric_limits<int32_t>::max() && io.units.find(static_cast<int32_t>(unit))) return;
@@ -76,9 +86,10 @@ void check_unit_open(Io& io, int32_t iout, int64_t unit, std::string_view name) 
   msg += ':';
   std::string rec = " ";
   rec += rules.full_width_echo ? std::string_view(ctl.record) : rtrim(ctl.record);
-  listing_line(io, iout, "");
-  listing_line(io, iout, msg);
-  listing_line(io, iout, rec);
+  for (std::string_view l : {std::string_view(""), std::string_view(msg), std::string_view(rec)}) {
+    listing_line(io, iout, l);
+    if (rules.words.errors_on_console && iout > 0 && io.units.find(iout)) io.con.line(l);
+  }
   stop(kExitError);
 }
 
@@ -192,7 +203,9 @@ void read_array_control(const ArrayInputRules& rules, Io& io, ArrayControl& ctl,
   ctl.free = fmt == "(FREE)";
 
   if (open_close) {
+    io.units.set_use(rules.open_close_unit, "FILE OF THE ARRAY " + std::string(trimmed(name)));
     if (!io.units.open(rules.open_close_unit, ctl.fname, OpenStatus::Old, binary ? Form::Stream : Form::Text)) {
+      if (const OpenRefusal* why = io.units.refusal()) fail(io, iout, {why->first_line(), why->second_line()});
       std::string msg = " ERROR OPENING FILE ON UNIT";
       fortran::put_i(msg, rules.open_close_unit, 4);
       msg += " FOR ";
@@ -208,7 +221,7 @@ void read_array_control(const ArrayInputRules& rules, Io& io, ArrayControl& ctl,
   if (!reads_values) return;
   if (rules.values_on_input_unit_only && ctl.locat != in && !ctl.opened) {
     std::string msg = " UNIT";
-    fortran::put_i(msg, ctl.locat, 4);
+    put_unit(msg, ctl.locat);
     msg += " NAMED BY THE ARRAY CONTROL RECORD FOR ";
     msg += rtrim(name);
     msg += " HOLDS NO ARRAYS: VALUES ARE READ FROM UNIT";

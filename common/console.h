@@ -3,6 +3,7 @@
 // with prepared input and read back everything that was written.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -25,11 +26,21 @@ class Console {
   void line(std::string_view text) {
     write_out(text);
     write_out("\n");
+    last_line_.assign(text);
+    ++lines_;
   }
   void err_line(std::string_view text) {
     write_err(text);
     write_err("\n");
   }
+  // Whole lines written to standard output so far, and the last of them: the end of a run can
+  // tell whether its last message was shown or went into a file only.
+  uint64_t lines_written() const { return lines_; }
+  const std::string& last_line() const { return last_line_; }
+
+ private:
+  std::string last_line_;
+  uint64_t lines_ = 0;
 };
 
 // The process console: standard input, output and error.

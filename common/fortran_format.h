@@ -183,6 +183,11 @@ inline void put_free(std::string& out, const std::string& s) { put_free(out, std
 // the lines run out first, Error for a value that is not a number of the asked kind.
 ReadStatus read_free_reals(LineSource& src, float* values, size_t n);
 ReadStatus read_free_ints(LineSource& src, int32_t* values, size_t n);
+// The same for values of mixed kinds, one target each (a text target takes the word as written).
+ReadStatus read_free(LineSource& src, std::span<const Target> targets);
+inline ReadStatus read_free(LineSource& src, std::initializer_list<Target> targets) {
+  return read_free(src, std::span<const Target>(targets.begin(), targets.size()));
+}
 
 // One numeric field read as an Iw / Fw.d field is read (blanks ignored, an all-blank field is 0;
 // without a decimal point a real takes d implied decimals; exponents 1.0E5, 1.0D5 and 1.0+05).

@@ -13,8 +13,9 @@ namespace {
 inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
 inline bool ends_value(char c) { return is_blank(c) || c == ',' || c == '/'; }
 
-template <class T, class Convert>
-ReadStatus read_free(LineSource& src, T* values, size_t n, Convert convert) {
+// `store(k, word)` converts `word` into element k; false when it is not a number of its kind.
+template <class Store>
+ReadStatus read_free(LineSource& src, size_t n, Store store) {
   std::string line;
   size_t pos = 0;
   bool have_line = false;
@@ -61,9 +62,8 @@ ReadStatus read_free(LineSource& src, T* values, size_t n, Convert convert) {
     if (word.empty()) {  // r*: r null values
       k += repeat < n - k ? repeat : n - k;
     } else {
-      T v{};
-      if (!convert(word, v)) return ReadStatus::Error;
-      for (size_t r = 0; r < repeat && k < n; ++r) values[k++] = v;
+      for (size_t r = 0; r < repeat && k < n; ++r)
+        if (!store(k++, word)) return ReadStatus::Error;
     }
     // The separator after a value: blanks and at most one comma (which is then no null value).
     if (k < n) {
@@ -78,12 +78,25 @@ ReadStatus read_free(LineSource& src, T* values, size_t n, Convert convert) {
 
 }  // namespace
 
+// A value is stored only when the whole word converts, so a failed read leaves it unchanged.
 ReadStatus read_free_reals(LineSource& src, float* values, size_t n) {
-  return read_free(src, values, n, [](std::string_view w, float& v) { return parse_real_field(w, 0, v); });
+  return read_free(src, n, [values](size_t k, std::string_view w) { return parse_real_field(w, 0, values[k]); });
 }
 
 ReadStatus read_free_ints(LineSource& src, int32_t* values, size_t n) {
-  return read_free(src, values, n, [](std::string_view w, int32_t& v) { return parse_int_field(w, v); });
+  return read_free(src, n, [values](size_t k, std::string_view w) { return parse_int_field(w, values[k]); });
+}
+
+ReadStatus read_free(LineSource& src, std::span<const Target> targets) {
+  return read_free(src, targets.size(), [targets](size_t k, std::string_view w) {
+    const Target& t = targets[k];
+    switch (t.kind) {
+      case Target::Kind::Int: return parse_int_field(w, *static_cast<int32_t*>(t.ptr));
+      case Target::Kind::Real: return parse_real_field(w, 0, *static_cast<float*>(t.ptr));
+      case Target::Kind::Text: *static_cast<std::string*>(t.ptr) = std::string(w); return true;
+    }
+    return false;
+  });
 }
 
 }  // namespace fortran

@@ -29,7 +29,30 @@ constexpr size_t kBufferBytes = GWT_UNIT_BUFFER_BYTES;
 std::string write_error_text(int unit, const std::string& name) {
   return " ERROR WRITING FILE ON UNIT " + std::to_string(unit) + " (" + name + "): " + std::strerror(errno);
 }
+
+std::optional<FileId> id_of_path(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+std::optional<FileId> id_of_stream(std::FILE* f) {
+  struct stat st {};
+  if (fstat(fileno(f), &st) != 0) return std::nullopt;
+  return FileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+std::string use_text(const std::string& use) { return use.empty() ? std::string("FILE") : use; }
 }  // namespace
+
+std::string OpenRefusal::first_line() const {
+  return " CANNOT OPEN <" + name + "> AS THE " + use_text(use) + " (UNIT " + std::to_string(unit) + "):";
+}
+
+std::string OpenRefusal::second_line() const {
+  return " IT IS THE " + use_text(other_use) + " <" + other_name + "> (UNIT " + std::to_string(other_unit) +
+         "), WHICH THIS RUN " + (other_writes ? "WRITES." : "READS.");
+}
 
 // The pages of a paged direct-access file: slots of whole records, one more for each page the
 // file reaches up to max_slots (so that a file of up to max_slots pages stays in memory whole),
@@ -73,7 +96,43 @@ UnitFile::~UnitFile() {
       std::fprintf(stderr, "%s\n", msg.c_str());
     }
   }
-  if (f_) std::fclose(f_);  // here, while the buffer is still there
+  if (!f_) return;
+  // A new file that was never used still ends empty, as a new file does, unless an input of the
+  // run turned out to be the same file.
+  if (empty_pending_ && !keep_unused_) settle();
+  std::fclose(f_);  // here, while the buffer is still there
+}
+
+void UnitFile::settle() {
+  if (!empty_pending_) return;
+  empty_pending_ = false;
+  std::fflush(f_);
+  if (ftruncate(fileno(f_), 0) != 0) {
+    // A file that cannot be shortened (a device) is simply written on.
+  }
+  fseeko(f_, 0, SEEK_SET);
+}
+
+void UnitFile::note_write() {
+  if (diag_) console_lines_at_write_ = diag_->lines_written();
+}
+
+bool UnitFile::written_since_console_line() const {
+  return diag_ && console_lines_at_write_ == diag_->lines_written();
+}
+
+std::string UnitFile::last_line(size_t max_bytes) {
+  std::fflush(f_);
+  struct stat st {};
+  if (fstat(fileno(f_), &st) != 0 || st.st_size <= 0) return {};
+  const int64_t size = static_cast<int64_t>(st.st_size);
+  const int64_t from = size > static_cast<int64_t>(max_bytes) ? size - static_cast<int64_t>(max_bytes) : 0;
+  std::string tail(static_cast<size_t>(size - from), '\0');
+  const ssize_t got = pread(fileno(f_), tail.data(), tail.size(), from);
+  tail.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  if (!tail.empty() && tail.back() == '\n') tail.pop_back();
+  const size_t nl = tail.rfind('\n');
+  return nl == std::string::npos ? tail : tail.substr(nl + 1);
 }
 
 void UnitFile::use_pages(int64_t page_bytes, size_t max_pages) {
@@ -169,6 +228,7 @@ unsigned char* UnitFile::page_at(int64_t offset, bool for_write) {
 
 void UnitFile::prepare_read() {
   if (pages_) throw std::logic_error("unit " + std::to_string(unit_) + " is read and written by records only");
+  settle();
   if (last_ == LastOp::Write) {
     std::fflush(f_);
     std::fseek(f_, 0, SEEK_CUR);
@@ -180,6 +240,7 @@ void UnitFile::prepare_read() {
 void UnitFile::prepare_write() {
   if (pages_) throw std::logic_error("unit " + std::to_string(unit_) + " is read and written by records only");
   if (last_ == LastOp::Write) return;
+  settle();
   if (form_ != Form::Direct) {
     off_t pos = ftello(f_);
     std::fflush(f_);
@@ -256,11 +317,13 @@ IoStatus UnitFile::read_line(std::string& line, size_t max_chars) {
 
 void UnitFile::write_line(std::string_view line) {
   prepare_write();
+  note_write();
   if (std::fwrite(line.data(), 1, line.size(), f_) != line.size() || std::fputc('\n', f_) == EOF) write_failed();
 }
 
 void UnitFile::write_text(std::string_view text) {
   prepare_write();
+  note_write();
   if (std::fwrite(text.data(), 1, text.size(), f_) != text.size()) write_failed();
 }
 
@@ -274,6 +337,7 @@ IoStatus UnitFile::read_bytes(void* dst, size_t n, size_t* got) {
 
 void UnitFile::write_bytes(const void* src, size_t n) {
   prepare_write();
+  note_write();
   if (std::fwrite(src, 1, n, f_) != n) write_failed();
 }
 
@@ -291,6 +355,7 @@ IoStatus UnitFile::skip_bytes(int64_t n) {
 
 IoStatus UnitFile::read_record(int64_t record, void* dst, size_t n) {
   if (record < 1 || static_cast<int64_t>(n) > record_length_) return IoStatus::Error;
+  settle();
   if (record > std::numeric_limits<int64_t>::max() / record_length_) return IoStatus::End;
   if (pages_) {
     const int64_t offset = (record - 1) * record_length_;
@@ -314,6 +379,8 @@ void UnitFile::write_record(int64_t record, const void* src, size_t n) {
     errno = EINVAL;
     write_failed();
   }
+  settle();
+  note_write();
   if (pages_) {
     const int64_t offset = (record - 1) * record_length_;
     unsigned char* dst = page_at(offset, true);
@@ -349,6 +416,7 @@ void UnitFile::flush() {
 
 int64_t UnitFile::size_bytes() {
   if (pages_) return pages_->size;
+  settle();
   std::fflush(f_);
   struct stat st {};
   if (fstat(fileno(f_), &st) != 0) return -1;
@@ -363,17 +431,53 @@ bool UnitTable::exists(std::string_view path) {
   return !p.empty() && ::stat(p.c_str(), &st) == 0;
 }
 
-int UnitTable::unit_of_file(std::string_view path) const {
-  struct stat st {};
-  std::string p(path);
-  if (p.empty() || ::stat(p.c_str(), &st) != 0) return 0;
-  for (const auto& [u, f] : files_) {
-    struct stat open_st {};
-    if (!f->scratch() && fstat(fileno(f->f_), &open_st) == 0 && open_st.st_dev == st.st_dev &&
-        open_st.st_ino == st.st_ino)
-      return u;
+void UnitTable::set_use(int unit, std::string use) { uses_[unit] = std::move(use); }
+
+std::string UnitTable::use_of(int unit) const {
+  auto it = uses_.find(unit);
+  return it == uses_.end() ? std::string() : it->second;
+}
+
+void UnitTable::expect_read(int unit, std::string_view path, std::string use) {
+  std::string name(path);
+  if (std::optional<FileId> id = id_of_path(name)) read_.push_back({*id, unit, std::move(use), name});
+}
+
+void UnitTable::close_unread(int unit) {
+  auto it = files_.find(unit);
+  if (it == files_.end()) return;
+  if (const std::optional<FileId>& id = it->second->id_) {
+    // The record of the open is the last one for this file and unit.
+    for (size_t k = read_.size(); k-- > 0;)
+      if (read_[k].unit == unit && read_[k].id == *id) {
+        read_.erase(read_.begin() + static_cast<std::ptrdiff_t>(k));
+        break;
+      }
   }
-  return 0;
+  files_.erase(it);
+}
+
+bool UnitTable::refuse_output(int unit, const std::string& name, const FileId& id) {
+  auto refuse = [&](int other_unit, const std::string& other_use, const std::string& other_name, bool other_writes) {
+    refusal_ = OpenRefusal{name, use_of(unit), unit, true, other_name, other_use, other_unit, other_writes};
+    return true;
+  };
+  for (const auto& [u, f] : files_)
+    if (f->id_ == id) return refuse(u, f->use(), f->name(), f->writes());
+  for (const ReadFile& r : read_)
+    if (r.id == id) return refuse(r.unit, r.use, r.name, false);
+  return false;
+}
+
+bool UnitTable::refuse_input(int unit, const std::string& name, const FileId& id) {
+  for (auto& [u, f] : files_) {
+    if (!f->writes() || f->id_ != id) continue;
+    // Whatever becomes of the run now, the output must not empty the file on its way out.
+    f->keep_unused_ = true;
+    refusal_ = OpenRefusal{name, use_of(unit), unit, false, f->name(), f->use(), u, true};
+    return true;
+  }
+  return false;
 }
 
 UnitTable::Existence UnitTable::probe(std::string_view path) {
@@ -387,30 +491,48 @@ UnitTable::Existence UnitTable::probe(std::string_view path) {
 bool UnitTable::open(int unit, std::string_view path, OpenStatus status, Form form, int64_t record_length,
                      Caching caching) {
   close(unit);
+  refusal_.reset();
   if (form == Form::Direct && record_length <= 0) {
     errno = EINVAL;
     return false;
   }
   std::string name(path);
+  const bool writes = status == OpenStatus::New || status == OpenStatus::OldOrNew;
+  // An output is refused before anything is done to the file it names.
+  const std::optional<FileId> existing = writes ? id_of_path(name) : std::nullopt;
+  if (existing && refuse_output(unit, name, *existing)) {
+    errno = EBUSY;
+    return false;
+  }
   std::FILE* f = nullptr;
-  bool scratch = false;
+  bool scratch = false, empty_pending = false;
+  auto open_existing = [&] {
+    f = std::fopen(name.c_str(), "r+b");
+    if (!f && status == OpenStatus::Old && (errno == EACCES || errno == EROFS || errno == EPERM))
+      f = std::fopen(name.c_str(), "rb");
+  };
   switch (status) {
     case OpenStatus::Scratch:
       f = std::tmpfile();
       scratch = true;
       break;
     case OpenStatus::Old:
-      if (name.empty()) break;
-      f = std::fopen(name.c_str(), "r+b");
-      if (!f && (errno == EACCES || errno == EROFS || errno == EPERM)) f = std::fopen(name.c_str(), "rb");
+      if (!name.empty()) open_existing();
       break;
     case OpenStatus::New:
-      if (!name.empty()) f = std::fopen(name.c_str(), "w+b");
+      if (name.empty()) break;
+      // A direct-access file is written at once; a sequential one is emptied at its first use.
+      if (existing && form != Form::Direct) {
+        open_existing();
+        empty_pending = true;
+      } else {
+        f = std::fopen(name.c_str(), "w+b");
+      }
       break;
     case OpenStatus::OldOrNew:
       if (name.empty()) break;
-      if (exists(name)) return open(unit, path, OpenStatus::Old, form, record_length, caching);
-      f = std::fopen(name.c_str(), "w+b");
+      if (existing) open_existing();
+      else f = std::fopen(name.c_str(), "w+b");
       break;
   }
   if (!f) {
@@ -424,7 +546,18 @@ bool UnitTable::open(int unit, std::string_view path, OpenStatus status, Form fo
     errno = EISDIR;
     return false;
   }
+  const std::optional<FileId> id = scratch ? std::nullopt : id_of_stream(f);
+  if (status == OpenStatus::Old && id && refuse_input(unit, name, *id)) {
+    std::fclose(f);
+    errno = EBUSY;
+    return false;
+  }
   auto file = std::make_unique<UnitFile>(unit, f, scratch ? std::string() : name, form, record_length, scratch, diag_);
+  file->use_ = use_of(unit);
+  file->writes_ = writes;
+  file->id_ = id;
+  file->empty_pending_ = empty_pending;
+  if (status == OpenStatus::Old && id) read_.push_back({*id, unit, file->use_, name});
   if (caching == Caching::Paged) file->use_pages();
   files_[unit] = std::move(file);
   return true;

@@ -3,6 +3,13 @@
 // no record markers), direct access (fixed-length records addressed by a 1-based number) and
 // scratch (a discardable file; text or stream as it is used). Sequential writes follow Fortran
 // rules: writing after a read or a rewind ends the file at the written position.
+//
+// The table also keeps a run's inputs safe from its outputs. An Old open reads its file; a New or
+// OldOrNew open writes it. An output is refused over a file the run reads (open now, read earlier,
+// or announced with expect_read) and over a file open on another unit; an input is refused on a
+// file open as an output. Files are compared by device and inode, so no spelling of a name, no
+// symbolic or hard link gets past. A New text or stream file that already exists is emptied only
+// when it is first used, so an input named after it can still be refused before anything is lost.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +17,10 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace common {
 
@@ -21,6 +30,26 @@ class Console;
 enum class OpenStatus { Old = 1, New = 2, Scratch = 3, OldOrNew = 4 };
 enum class Form { Text, Stream, Direct };
 enum class IoStatus { Ok, End, Error };
+
+// Which file a name leads to: device and inode.
+struct FileId {
+  uint64_t dev = 0, ino = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+// Why an open was refused: the file it named is `other_name`, which the run reads or writes on
+// `other_unit` as `other_use`.
+struct OpenRefusal {
+  std::string name, use;
+  int unit = 0;
+  bool writes = false;
+  std::string other_name, other_use;
+  int other_unit = 0;
+  bool other_writes = false;
+  // The two message lines: the open refused, and the use of the file that it would have met.
+  std::string first_line() const;
+  std::string second_line() const;
+};
 
 // How a direct-access file meets the disk. None: every record read and write is one seek and one
 // transfer. Paged: records live in memory pages of about a megabyte, one page more as the file
@@ -45,6 +74,14 @@ class UnitFile {
   Form form() const { return form_; }
   bool scratch() const { return scratch_; }
   int64_t record_length() const { return record_length_; }
+  // What the file is for ("BUDGET FILE"), and whether the run writes it.
+  const std::string& use() const { return use_; }
+  bool writes() const { return writes_; }
+  // Whether nothing went to the console's standard output since the last write of this file
+  // (false for a file not written yet), and the file's last line (its final bytes up to the last
+  // line end before them; at most `max_bytes`).
+  bool written_since_console_line() const;
+  std::string last_line(size_t max_bytes = 4096);
 
   // Text: one line without its line end (CR dropped). End at end of file (nothing read).
   // A line longer than kMaxLineBytes keeps its first kMaxLineBytes characters (the rest of it is
@@ -89,6 +126,9 @@ class UnitFile {
   struct Pages;
   void prepare_read();
   void prepare_write();
+  void note_write();
+  // A New file that existed is emptied at its first use (or when it is closed unused).
+  void settle();
   [[noreturn]] void write_failed();
   // The page slot holding byte offset `offset` of a paged file, read in (or zeroed past the end
   // of the file) when it is not held yet.
@@ -106,6 +146,13 @@ class UnitFile {
   bool scratch_;
   Console* diag_;
   enum class LastOp { None, Read, Write } last_ = LastOp::None;
+  std::string use_;
+  bool writes_ = false;
+  std::optional<FileId> id_;
+  bool empty_pending_ = false;  // New over an existing file, not used yet
+  // Console lines written when this file was last written; UINT64_MAX while it is not written.
+  uint64_t console_lines_at_write_ = UINT64_MAX;
+  bool keep_unused_ = false;    // an input was refused on it: closed unused, it stays as it was
   std::unique_ptr<Pages> pages_;
 };
 
@@ -131,8 +178,19 @@ class UnitTable {
   UnitFile& at(int unit);
 
   static bool exists(std::string_view path);
-  // The unit on which the file at `path` is open (the same file, whatever the name), or 0.
-  int unit_of_file(std::string_view path) const;
+
+  // What `unit` is for, as messages name it ("BUDGET FILE"); later opens of the unit carry it.
+  // A unit without one is a "FILE".
+  void set_use(int unit, std::string use);
+  std::string use_of(int unit) const;
+  // The run will read `path` on `unit` as `use` later on: from now on no output is opened over it.
+  void expect_read(int unit, std::string_view path, std::string use);
+  // Closes `unit` when the run only looked at the file (the first line of a response file that
+  // may be recorded over): it is not counted among the files the run reads.
+  void close_unread(int unit);
+  // Why the last open() was refused; null when it was not refused (it succeeded, or failed for
+  // another reason that errno tells).
+  const OpenRefusal* refusal() const { return refusal_ ? &*refusal_ : nullptr; }
   // Whether a file exists, and Unknown when the system cannot tell (a path component that cannot
   // be searched, a loop of links and the like).
   enum class Existence { Yes, No, Unknown };
@@ -145,8 +203,22 @@ class UnitTable {
   void flush_all();
 
  private:
+  // A file the run reads: opened for reading (open now or closed since), or announced.
+  struct ReadFile {
+    FileId id;
+    int unit;
+    std::string use, name;
+  };
+  // Whether opening `name` (file `id`) on `unit` as an output or an input would meet a file of
+  // the run; fills refusal_ when it would.
+  bool refuse_output(int unit, const std::string& name, const FileId& id);
+  bool refuse_input(int unit, const std::string& name, const FileId& id);
+
   Console* diag_;
   std::map<int, std::unique_ptr<UnitFile>> files_;
+  std::map<int, std::string> uses_;
+  std::vector<ReadFile> read_;
+  std::optional<OpenRefusal> refusal_;
 };
 
 }  // namespace common

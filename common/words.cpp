@@ -102,7 +102,8 @@ void urword(const WordRules& rules, Io& io, std::string& line, int& icol, int& i
     f->write_line(rules.first_line);
     f->write_line(msg);
     f->write_line(whole);
-  } else {
+  }
+  if (!f || rules.errors_on_console) {
     // A listing unit that is not open cannot take the message: the console shows it instead.
     io.con.line(rules.first_line);
     io.con.line(msg);

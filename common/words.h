@@ -16,10 +16,13 @@ struct WordRules {
   // The conversion-error message: the line before it, and the text before the input unit (I4).
   std::string_view first_line;
   std::string_view unit_label;
+  // The message goes to the console as well as to the listing unit (a program whose "listing"
+  // is one of its output files, where nobody would look for it).
+  bool errors_on_console = false;
 };
 
 inline constexpr WordRules kPartrackWords{false, 20, "", " FILE UNIT"};
-inline constexpr WordRules kFlowlogWords{true, 30, " ", " FILE UNIT "};
+inline constexpr WordRules kFlowlogWords{true, 30, " ", " FILE UNIT ", true};
 
 // Conversion codes.
 inline constexpr int kLocate = 0, kUpper = 1, kInteger = 2, kReal = 3;

@@ -57,13 +57,31 @@ float read_real_answer(common::Io& io, std::string_view answer) {
   return v;
 }
 
-std::string open_asking_again(common::Io& io, std::string_view prompt, std::string_view def, int unit,
-                              common::OpenStatus status, common::Form form) {
+bool report_refusal(common::Io& io) {
+  const common::OpenRefusal* why = io.units.refusal();
+  if (!why) return false;
+  io.con.line(why->first_line());
+  io.con.line(why->second_line());
+  return true;
+}
+
+bool open_named(common::Io& io, std::string_view prompt, std::string_view def, int unit, std::string_view use,
+                common::OpenStatus status, common::Form form, std::string& name) {
+  io.units.set_use(unit, std::string(use));
   for (;;) {
     io.con.line(prompt);
-    std::string name = read_name(io, def, prompt);
-    if (io.units.open(unit, name, status, form)) return name;
+    name = read_name(io, def, prompt);
+    if (io.units.open(unit, name, status, form)) return true;
+    if (!report_refusal(io)) return false;
   }
+}
+
+std::string open_asking_again(common::Io& io, std::string_view prompt, std::string_view def, int unit,
+                              std::string_view use, common::OpenStatus status, common::Form form) {
+  std::string name;
+  while (!open_named(io, prompt, def, unit, use, status, form, name)) {
+  }
+  return name;
 }
 
 }  // namespace flowlog

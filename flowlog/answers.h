@@ -23,9 +23,18 @@ std::string read_name(common::Io& io, std::string_view def, std::string_view ans
 int32_t read_int_answer(common::Io& io, std::string_view answer);
 float read_real_answer(common::Io& io, std::string_view answer);
 
-// Writes the prompt and reads a name until the file opens on `unit`; each retry writes the prompt
-// again (without a blank line). Returns the name that opened.
+// When the last open was refused by the unit table, writes its two message lines and returns true.
+bool report_refusal(common::Io& io);
+
+// Writes the prompt, reads a name (or takes `def`) and opens it on `unit` as the run's `use`
+// ("BUDGET FILE"). An open that the unit table refuses (an output over a file the run reads, an
+// input on a file it writes) is reported with both uses and the question is asked again; any
+// other failure returns false. `name` is the name last answered.
+bool open_named(common::Io& io, std::string_view prompt, std::string_view def, int unit, std::string_view use,
+                common::OpenStatus status, common::Form form, std::string& name);
+
+// The same, asking again (without a blank line) until the file opens. Returns the name that opened.
 std::string open_asking_again(common::Io& io, std::string_view prompt, std::string_view def, int unit,
-                              common::OpenStatus status, common::Form form);
+                              std::string_view use, common::OpenStatus status, common::Form form);
 
 }  // namespace flowlog

@@ -30,7 +30,7 @@ struct Pass {
 };
 
 std::string record_context(const Pass& p, std::string_view what) {
-  std::string s = "IN BUDGET RECORD " + std::to_string(p.record) + " (\"" + p.text + "\")";
+  std::string s = "IN BUDGET RECORD " + std::to_string(p.record) + " (\"" + shown_bytes(p.text) + "\")";
   if (!what.empty()) {
     s += " ";
     s += what;
@@ -140,6 +140,21 @@ std::string cell_count(int64_t nlay, int32_t nrow, int32_t ncol) {
   return std::to_string(high) + std::string(9 - digits.size(), '0') + digits;
 }
 
+// After a message on the first header: one more line when the file does not look like a budget
+// file at all, which starts with binary numbers (a step number of 1 is the bytes 01 00 00 00)
+// and names its term in printable characters.
+void not_a_budget_file(common::Io& io, const std::string& name, const unsigned char* b, size_t n,
+                       const common::BudgetTermHeader& h) {
+  auto text_byte = [](unsigned char c) { return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\n' || c == '\r'; };
+  const char* why = nullptr;
+  if (std::all_of(b, b + n, text_byte)) {
+    why = "ITS FIRST BYTES ARE TEXT";
+  } else if (!std::all_of(h.text, h.text + common::kBudgetTextBytes, [](char c) { return c >= 0x20 && c < 0x7F; })) {
+    why = "THE NAME OF ITS FIRST TERM IS NOT TEXT";
+  }
+  if (why) io.con.line(" " + name + " DOES NOT LOOK LIKE A BUDGET FILE: " + why);
+}
+
 }  // namespace
 
 void read_first_header(common::Io& io, FlowlogRun& run) {
@@ -175,15 +190,21 @@ void read_first_header(common::Io& io, FlowlogRun& run) {
   line += " columns";
   io.con.line(line);
 
-  // Layout 1 has no range test: dimensions that no model has are damage, not a size to try.
+  // Layout 1 has no range test: dimensions that no model has are damage, not a size to try. A
+  // file that is not a budget file at all is said to be one, after the message.
+  const std::string first_header = " THE FIRST HEADER OF BUDGET FILE " + f.name() + " ON UNIT " +
+                                   std::to_string(kBudgetUnit) + " GIVES ";
+  auto refuse = [&](const std::string& message) {
+    io.con.line(message);
+    not_a_budget_file(io, f.name(), b, layout == 0 ? common::kBudgetHeaderBytes : common::kBudgetTimedHeaderBytes, h);
+    common::stop(common::kExitError);
+  };
   if (h.nrow < 0 || h.ncol < 0)
-    fail(io, " THE FIRST HEADER OF BUDGET FILE " + f.name() + " ON UNIT " + std::to_string(kBudgetUnit) +
-                 " GIVES NROW = " + std::to_string(h.nrow) + " AND NCOL = " + std::to_string(h.ncol) +
-                 "; NEITHER MAY BE NEGATIVE");
-  // Records of no layers hold no layer 1 to take the flow log from.
-  if (nlay == 0)
-    fail(io, " THE FIRST HEADER OF BUDGET FILE " + f.name() + " ON UNIT " + std::to_string(kBudgetUnit) +
-                 " GIVES NLAY = 0; ITS RECORDS HOLD NO LAYER 1 FOR THE FLOW LOG");
+    refuse(first_header + "NROW = " + std::to_string(h.nrow) + " AND NCOL = " + std::to_string(h.ncol) +
+           "; NEITHER MAY BE NEGATIVE");
+  // Records of no layers hold no layer 1 to take the flow log from, records of no rows no flow log.
+  if (nlay == 0) refuse(first_header + "NLAY = 0; ITS RECORDS HOLD NO LAYER 1 FOR THE FLOW LOG");
+  if (h.nrow == 0) refuse(first_header + "NROW = 0; ITS RECORDS HOLD NO ROWS FOR THE FLOW LOG");
   const std::string cells = cell_count(nlay, h.nrow, h.ncol);
   if (cells.size() > 7 || std::stoll(cells) > kNODDIM) {
     line.clear();
@@ -198,8 +219,7 @@ void read_first_header(common::Io& io, FlowlogRun& run) {
     line += ' ';
     line += cells;
     line += " OR GREATER";
-    io.con.line(line);
-    common::stop(common::kExitError);
+    refuse(line);
   }
   run.dims.layout = layout;
   run.dims.NLAY = static_cast<int32_t>(nlay);

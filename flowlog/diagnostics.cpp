@@ -56,6 +56,22 @@ void console_failure(common::Io& io, IoFailure kind, std::string_view answer) {
   fail(io, msg);
 }
 
+std::string shown_bytes(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string s;
+  for (char ch : bytes) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c < 0x7F) {
+      s += ch;
+    } else {
+      s += "\\x";
+      s += kHex[c >> 4];
+      s += kHex[c & 15];
+    }
+  }
+  return s;
+}
+
 void fail(common::Io& io, std::string_view message) {
   io.con.line(message);
   common::stop(common::kExitError);

@@ -2,6 +2,7 @@
 // naming the error, the unit and the file, and the limit messages; all of them end the run.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "common/io.h"
@@ -17,6 +18,10 @@ enum class IoFailure { Open, End, Read };
 
 // The same for the console's standard input: `answer` is the prompt whose answer could not be read.
 [[noreturn]] void console_failure(common::Io& io, IoFailure kind, std::string_view answer);
+
+// Bytes of a file shown in a message: printable ASCII as it is, any other byte (line feed, NUL,
+// BEL, ...) as \xNN, so that a damaged file cannot break or garble the message line.
+std::string shown_bytes(std::string_view bytes);
 
 // Writes the message line(s) and stops with a non-zero exit.
 [[noreturn]] void fail(common::Io& io, std::string_view message);

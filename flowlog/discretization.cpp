@@ -22,6 +22,25 @@ constexpr std::string_view kMaxKPrompt = "Specify maximum K so null cells are no
 constexpr std::string_view kKArrayPrompt = " Name of K array WithOUT  NX, NY header:";
 constexpr std::string_view kTransmissivityPrompt = " Name of TRANSMISSIVITY output file:";
 
+// The lines of the discretization file from its dimension record on: the comment lines that
+// begin with "#" before it (the flow model writes them) are passed over.
+class DimensionRecordSource final : public fortran::LineSource {
+ public:
+  explicit DimensionRecordSource(common::UnitFile& f) : f_(f) {}
+  bool next(std::string& line) override {
+    do {
+      status = f_.read_line(line);
+      if (status != common::IoStatus::Ok) return false;
+    } while (before_record_ && !line.empty() && line[0] == '#');
+    before_record_ = false;
+    return true;
+  }
+
+ private:
+  common::UnitFile& f_;
+  bool before_record_ = true;
+};
+
 [[noreturn]] void read_failed(common::Io& io, fortran::ReadStatus st, int unit, std::string_view file,
                               std::string_view what) {
   io_failure(io, st == fortran::ReadStatus::End ? IoFailure::End : IoFailure::Read, unit, file, what);
@@ -33,7 +52,7 @@ void read_discretization(common::Io& io, FlowlogRun& run, const std::string& tit
                          const std::string& simulated_name) {
   common::UnitFile& f = io.units.at(kArrayUnit);
   const std::string dis_name = f.name();
-  fortran::UnitLineSource src(f);
+  DimensionRecordSource src(f);
   int32_t d[3] = {0, 0, 0};
   fortran::ReadStatus st = fortran::read_free_ints(src, d, 3);
   if (st != fortran::ReadStatus::Ok)
@@ -81,19 +100,27 @@ void read_discretization(common::Io& io, FlowlogRun& run, const std::string& tit
 
 void compute_transmissivity(common::Io& io, FlowlogRun& run) {
   static constexpr const char* kDefaultK = "OUTPUT_Hcond.txt";
-  io.con.line(kMaxKPrompt);
-  std::string answer = read_name(io, kDefaultK, kMaxKPrompt);
-  float number = 0.0f;
+  static constexpr std::string_view kKUse = "K ARRAY FILE";
   std::string k_name;
-  if (parse_reals(answer, 1, &number) == 0) {
-    run.Kmax = number;
-    io.con.line(kKArrayPrompt);
-    k_name = read_name(io, kDefaultK, kKArrayPrompt);
-  } else {
+  for (;;) {
+    io.con.line(kMaxKPrompt);
+    std::string answer = read_name(io, kDefaultK, kMaxKPrompt);
+    float number = 0.0f;
+    if (parse_reals(answer, 1, &number) == 0) {
+      run.Kmax = number;
+      if (!open_named(io, kKArrayPrompt, kDefaultK, kArrayUnit, kKUse, common::OpenStatus::Old, common::Form::Text,
+                      k_name))
+        return;
+      break;
+    }
+    // The answer is the K array file's name itself; a name the unit table refuses asks this
+    // question again.
     run.Kmax = 1.0E12f;
     k_name = answer;
+    io.units.set_use(kArrayUnit, std::string(kKUse));
+    if (io.units.open(kArrayUnit, k_name, common::OpenStatus::Old, common::Form::Text)) break;
+    if (!report_refusal(io)) return;
   }
-  if (!io.units.open(kArrayUnit, k_name, common::OpenStatus::Old, common::Form::Text)) return;
 
   const size_t nrow = static_cast<size_t>(run.dis_NROW), ncol = static_cast<size_t>(run.dis_NCOL);
   std::vector<float> k(nrow * ncol);
@@ -108,9 +135,9 @@ void compute_transmissivity(common::Io& io, FlowlogRun& run) {
     if (km < run.Kmax) run.transmissivity = run.transmissivity + km * run.DELC[m - 1];
   }
 
-  io.con.line(kTransmissivityPrompt);
-  std::string t_name = read_name(io, "OUTPUT_TRANSMISSIVITY.txt", kTransmissivityPrompt);
-  if (!io.units.open(kArrayUnit, t_name, common::OpenStatus::New, common::Form::Text))
+  std::string t_name;
+  if (!open_named(io, kTransmissivityPrompt, "OUTPUT_TRANSMISSIVITY.txt", kArrayUnit, "TRANSMISSIVITY FILE",
+                  common::OpenStatus::New, common::Form::Text, t_name))
     io_failure(io, IoFailure::Open, kArrayUnit, t_name, "FOR THE TRANSMISSIVITY");
   std::string line;
   fortran::put_g(line, run.transmissivity, 20, 12);

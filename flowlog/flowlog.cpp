@@ -54,7 +54,7 @@ void run_flowlog(common::Io& io) {
 
   // Results file, accumulation column, pump intake, budget file, measured-flow file.
   blank_line(io);
-  open_asking_again(io, kResultsPrompt, "t.txt", kResultsUnit, OpenStatus::New, Form::Text);
+  open_asking_again(io, kResultsPrompt, "t.txt", kResultsUnit, "RESULTS FILE", OpenStatus::New, Form::Text);
   blank_line(io);
   io.con.line(kColumnPrompt);
   run.col = read_int_answer(io, kColumnPrompt);
@@ -62,21 +62,21 @@ void run_flowlog(common::Io& io) {
   io.con.line(kPumpRowPrompt);
   run.pump_row = read_int_answer(io, kPumpRowPrompt);
   blank_line(io);
-  open_asking_again(io, kBudgetPrompt, "Output_W4-54-1200.cbc", kBudgetUnit, OpenStatus::Old, Form::Stream);
+  open_asking_again(io, kBudgetPrompt, "Output_W4-54-1200.cbc", kBudgetUnit, "BUDGET FILE", OpenStatus::Old,
+                    Form::Stream);
   blank_line(io);
-  io.con.line(kMeasuredPrompt);
-  run.measured_name = read_name(io, "Pcomp_W4-54-1200.Qmeasured.txt", kMeasuredPrompt);
-  if (io.units.open(kMeasuredUnit, run.measured_name, OpenStatus::Old, Form::Text)) {
+  if (open_named(io, kMeasuredPrompt, "Pcomp_W4-54-1200.Qmeasured.txt", kMeasuredUnit, "MEASURED-FLOW FILE",
+                 OpenStatus::Old, Form::Text, run.measured_name)) {
     // Simulated-flow file, discretization file, depth of the model top.
     blank_line(io);
-    io.con.line(kSimulatedPrompt);
-    std::string simulated_name = read_name(io, "Q.txt", kSimulatedPrompt);
-    if (!io.units.open(kSimulatedUnit, simulated_name, OpenStatus::New, Form::Text))
+    std::string simulated_name;
+    if (!open_named(io, kSimulatedPrompt, "Q.txt", kSimulatedUnit, "SIMULATED-FLOW FILE", OpenStatus::New,
+                    Form::Text, simulated_name))
       io_failure(io, IoFailure::Open, kSimulatedUnit, simulated_name, "FOR THE SIMULATED FLOWS");
     blank_line(io);
-    io.con.line(kDisPrompt);
-    std::string dis_name = read_name(io, "INPUT_W4-54-1200.DIS.txt", kDisPrompt);
-    if (io.units.open(kArrayUnit, dis_name, OpenStatus::Old, Form::Text)) {
+    std::string dis_name;
+    if (open_named(io, kDisPrompt, "INPUT_W4-54-1200.DIS.txt", kArrayUnit, "DISCRETIZATION FILE", OpenStatus::Old,
+                   Form::Text, dis_name)) {
       read_discretization(io, run, dis_name, simulated_name);
       // Transmissivity, then the measured-flow file itself.
       compute_transmissivity(io, run);

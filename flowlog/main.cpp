@@ -1,9 +1,17 @@
 // flowlog: simulated flow log of a pumped well from a radial model's budget file.
 #include "common/console.h"
 #include "flowlog/flowlog.h"
+#include "flowlog/usage.h"
 
-int main() {
+int main(int argc, char** argv) {
   common::StdConsole con;
+  // The dialogue takes no arguments; only the usage and version requests are answered here.
+  if (argc > 1 && (flowlog::asks_for_usage(argv[1]) || flowlog::asks_for_version(argv[1]))) {
+    if (flowlog::asks_for_usage(argv[1])) flowlog::write_usage(con);
+    else flowlog::write_version(con);
+    con.flush();
+    return 0;
+  }
   int code = flowlog::flowlog_main(con);
   con.flush();
   return code;

@@ -61,17 +61,22 @@ struct CbfRange {
 };
 CbfRange cbfhed(common::Io& io, CbfFile& cbf, const TimeStepTable& t);
 
-// readhq results.
-inline constexpr int32_t kCbfLoaded = 0, kCbfNotPresent = 1, kCbfMismatch = 2;
+// readhq results. kCbfUnreadable: the step's block could not be read (only with
+// CbfDamage::Returns; the flow data may then be partly overwritten).
+inline constexpr int32_t kCbfLoaded = 0, kCbfNotPresent = 1, kCbfMismatch = 2, kCbfUnreadable = 3;
+
+// What a step block that cannot be read does: stop the run with "ERROR READING COMPOSITE BUDGET
+// FILE. STOP.", or return kCbfUnreadable to a caller that can go on without the step.
+enum class CbfDamage { Stops, Returns };
 
 // readhq modes: only the stored range; load cumulative step `request`; load the step given by
 // step.kper and step.kstp and check its header against them.
 inline constexpr int32_t kReadhqRange = 0, kReadhqCumulativeStep = 1, kReadhqPeriodStep = 2;
 
 // Reads the stored range into first / last and, in the loading modes, one step into f; `step`
-// receives the loaded step's header.
+// receives the loaded step's header. Damage to record 1 or the stored range always stops the run.
 int32_t readhq(common::Io& io, CbfFile& cbf, CellFlowSet& f, const TimeStepTable& t, int32_t request, int32_t mode,
-               CbfStep& step, int32_t& first, int32_t& last);
+               CbfStep& step, int32_t& first, int32_t& last, CbfDamage damage = CbfDamage::Stops);
 
 // IBOUND of the step restored from the copy kept after the main data file was read.
 void rsetib(std::vector<int32_t>& ibound, const std::vector<int32_t>& saved);

@@ -166,6 +166,7 @@ void dis2rp(common::Io& io, int32_t indis, int32_t iout, std::span<float> DELR, 
   common::UnitFile& f = io.units.at(indis);
   std::string line, msg;
   int32_t steady = 0, transient = 0;
+  int64_t total_steps = 0;
   for (size_t n = 0; n < nper; ++n) {
     common::IoStatus st = f.read_line(line, kLineLength);
     if (st != common::IoStatus::Ok) input_error_stop(io, indis, st);
@@ -204,6 +205,17 @@ void dis2rp(common::Io& io, int32_t indis, int32_t iout, std::span<float> DELR, 
     if (perlen == 0.0f && ss == 0) fatal(io, iout, {"", " PERLEN MUST NOT BE 0.0 FOR TRANSIENT STRESS PERIODS"});
     if (tsmult <= 0.0f) fatal(io, iout, {"", " TSMULT MUST BE GREATER THAN 0.0"});
     if (perlen < 0.0f) fatal(io, iout, {"", " PERLEN CANNOT BE LESS THAN 0.0 FOR ANY STRESS PERIOD"});
+    total_steps += nstp;
+    if (nstp > kMaxStepsPerPeriod || total_steps > kMaxTimeSteps) {
+      msg = " STRESS PERIOD " + std::to_string(n + 1) + " HAS " + std::to_string(nstp) + " TIME STEPS";
+      if (nstp > kMaxStepsPerPeriod) {
+        msg += ": AT MOST " + std::to_string(kMaxStepsPerPeriod) + " ARE ACCEPTED IN ONE PERIOD";
+      } else {
+        msg += ", WHICH BRING THE SIMULATION TO " + std::to_string(total_steps) + ": AT MOST " +
+               std::to_string(kMaxTimeSteps) + " ARE ACCEPTED IN ALL";
+      }
+      fatal(io, iout, {"", msg});
+    }
   }
 
   out(io, iout, "");

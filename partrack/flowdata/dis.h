@@ -14,6 +14,10 @@
 namespace partrack {
 
 inline constexpr int32_t kMaxStressPeriods = 1000;
+// No flow model has periods of more time steps than these; more would only be a damaged file whose
+// time-step summary and every walk over the steps would never end.
+inline constexpr int32_t kMaxStepsPerPeriod = 100'000;
+inline constexpr int64_t kMaxTimeSteps = 1'000'000;  // over the whole simulation
 // No grid larger than the master work array can be run; larger dimensions are refused at once.
 inline constexpr int64_t kMaxGridCells = 50'000'000;
 

@@ -23,11 +23,19 @@ namespace {
 }
 
 // Reads the whole header record, so that the file is left at the block's first data record.
-CbfStep read_step_header(common::Io& io, CbfFile& cbf, int64_t record) {
+// False when it cannot be read.
+bool try_step_header(common::Io& io, CbfFile& cbf, int64_t record, CbfStep& step) {
   cbf.header.resize(static_cast<size_t>(cbf.record_length));
   unsigned char* b = cbf.header.data();
-  if (io.units.at(cbf.unit).read_record(record, b, cbf.header.size()) != common::IoStatus::Ok) read_error(io, cbf);
-  return CbfStep{common::le_i32(b), common::le_i32(b + 4), common::le_f32(b + 8), common::le_f32(b + 12), common::le_i32(b + 16)};
+  if (io.units.at(cbf.unit).read_record(record, b, cbf.header.size()) != common::IoStatus::Ok) return false;
+  step = CbfStep{common::le_i32(b), common::le_i32(b + 4), common::le_f32(b + 8), common::le_f32(b + 12), common::le_i32(b + 16)};
+  return true;
+}
+
+CbfStep read_step_header(common::Io& io, CbfFile& cbf, int64_t record) {
+  CbfStep step;
+  if (!try_step_header(io, cbf, record, step)) read_error(io, cbf);
+  return step;
 }
 
 // The cumulative number of a stored header's step; a header outside the table is damage.
@@ -97,7 +105,8 @@ CbfRange cbfhed(common::Io& io, CbfFile& cbf, const TimeStepTable& t) {
 }
 
 int32_t readhq(common::Io& io, CbfFile& cbf, CellFlowSet& f, const TimeStepTable& t, int32_t request, int32_t mode,
-               CbfStep& step, int32_t& first, int32_t& last) {
+               CbfStep& step, int32_t& first, int32_t& last, CbfDamage damage) {
+  const bool stops = damage == CbfDamage::Stops;
   const CbfRange range = cbfhed(io, cbf, t);
   first = range.first;
   last = range.last;
@@ -107,7 +116,10 @@ int32_t readhq(common::Io& io, CbfFile& cbf, CellFlowSet& f, const TimeStepTable
   if (mode == kReadhqPeriodStep) n = getstp(io, kper, kstp, t, cbf.iout);
   if (n < first || n > last) return kCbfNotPresent;
   const int64_t record = static_cast<int64_t>(n - first) * cbf.h + 2;
-  step = read_step_header(io, cbf, record);
+  if (!try_step_header(io, cbf, record, step)) {
+    if (!stops) return kCbfUnreadable;
+    read_error(io, cbf);
+  }
   if (mode == kReadhqPeriodStep && (step.kper != kper || step.kstp != kstp)) return kCbfMismatch;
 
   common::UnitFile& file = io.units.at(cbf.unit);
@@ -118,8 +130,10 @@ int32_t readhq(common::Io& io, CbfFile& cbf, CellFlowSet& f, const TimeStepTable
   // the file may lack the words beyond its row: what is missing there is not needed.
   size_t got = 0;
   const common::IoStatus st = file.read_bytes(cbf.block.data(), bytes, &got);
-  if (st != common::IoStatus::Ok && (st == common::IoStatus::Error || got + rec - 4 * static_cast<size_t>(cbf.ncol) < bytes))
+  if (st != common::IoStatus::Ok && (st == common::IoStatus::Error || got + rec - 4 * static_cast<size_t>(cbf.ncol) < bytes)) {
+    if (!stops) return kCbfUnreadable;
     read_error(io, cbf);
+  }
 
   const int32_t ncol = cbf.ncol, nrow = cbf.nrow, nlay = cbf.nlay;
   const size_t nc = static_cast<size_t>(ncol);
@@ -141,6 +155,7 @@ int32_t readhq(common::Io& io, CbfFile& cbf, CellFlowSet& f, const TimeStepTable
   for (int64_t m = 0; m < static_cast<int64_t>(nrow) * cbf.nhl; ++m, p += rec) {
     const int32_t k = common::le_i32(p + nc * 4);
     if (k < 1 || k > nlay) {
+      if (!stops) return kCbfUnreadable;
       std::string line = " COMPOSITE BUDGET FILE HEAD RECORD NAMES LAYER";
       fortran::put_free(line, static_cast<int64_t>(k));
       read_error(io, cbf, line);

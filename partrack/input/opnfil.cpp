@@ -37,11 +37,14 @@ void report(common::Io& io, int32_t iout, std::initializer_list<std::string_view
 }
 
 // Asks for another name at the keyboard; an empty answer (or the end of the input) stops the run.
+// An empty `problem` shows neither it nor the name (the caller has said what is wrong).
 void ask_again(common::Io& io, std::string& name, std::string_view problem, std::string_view question) {
-  io.con.line(problem);
-  std::string shown = " ";
-  shown += trim_right(name);
-  io.con.line(shown);
+  if (!problem.empty()) {
+    io.con.line(problem);
+    std::string shown = " ";
+    shown += trim_right(name);
+    io.con.line(shown);
+  }
   io.con.write_out(question);
   io.con.line("");
   std::string answer;
@@ -58,51 +61,55 @@ void opnfil(common::Io& io, int32_t& unit, std::string& name, int status, int32_
   bool binary = unit < 0;
   if (unit < 0) unit = -unit;
   name = std::string(trim_right(name));
-  common::OpenStatus open_status = common::OpenStatus::OldOrNew;
-  switch (status) {
-    case kOpenOld:
-      while (!common::UnitTable::exists(name)) {
-        if (ibatch == 0) {
-          ask_again(io, name, "THE FOLLOWING FILE DOES NOT EXIST:", "ENTER THE NAME OF AN EXISTING FILE (<CR>=QUIT): ");
-        } else {
-          report(io, iout, {"FILE DOES NOT EXIST:", " " + name});
-          common::stop(common::kExitError);
+  for (;;) {
+    common::OpenStatus open_status = common::OpenStatus::OldOrNew;
+    switch (status) {
+      case kOpenOld:
+        while (!common::UnitTable::exists(name)) {
+          if (ibatch == 0) {
+            ask_again(io, name, "THE FOLLOWING FILE DOES NOT EXIST:", "ENTER THE NAME OF AN EXISTING FILE (<CR>=QUIT): ");
+          } else {
+            report(io, iout, {"FILE DOES NOT EXIST:", " " + name});
+            common::stop(common::kExitError);
+          }
         }
-      }
-      open_status = common::OpenStatus::Old;
-      break;
-    case kOpenNew:
-      while (common::UnitTable::exists(name)) {
-        if (ibatch == 0) {
-          ask_again(io, name, "THE FOLLOWING FILE ALREADY EXISTS:", "ENTER THE NAME OF A NEW FILE (<CR>=QUIT):");
-        } else {
-          report(io, iout, {"FILE ALREADY EXISTS:", " " + name});
-          common::stop(common::kExitError);
+        open_status = common::OpenStatus::Old;
+        break;
+      case kOpenNew:
+        while (common::UnitTable::exists(name)) {
+          if (ibatch == 0) {
+            ask_again(io, name, "THE FOLLOWING FILE ALREADY EXISTS:", "ENTER THE NAME OF A NEW FILE (<CR>=QUIT):");
+          } else {
+            report(io, iout, {"FILE ALREADY EXISTS:", " " + name});
+            common::stop(common::kExitError);
+          }
         }
+        open_status = common::OpenStatus::New;
+        break;
+      case kOpenScratch:
+        open_status = common::OpenStatus::Scratch;
+        break;
+      default:
+        // Status 4, and any other code: the file is used if present, else created.
+        open_status = common::OpenStatus::OldOrNew;
+        break;
+    }
+    // Whether a file not yet open is unformatted cannot be known beforehand: binary access
+    // follows from a negative unit number only.
+    common::Form form = binary ? common::Form::Stream : common::Form::Text;
+    if (io.units.open(unit, name, open_status, form)) return;
+    // The unit table refuses an output over a file the run reads and an input on a file it
+    // writes: a typed run names another file, a batch run stops.
+    if (const common::OpenRefusal* why = io.units.refusal()) {
+      if (ibatch == 0) {
+        io.con.line(why->first_line());
+        io.con.line(why->second_line());
+        ask_again(io, name, {}, "ENTER THE NAME OF ANOTHER FILE (<CR>=QUIT): ");
+        continue;
       }
-      open_status = common::OpenStatus::New;
-      break;
-    case kOpenScratch:
-      open_status = common::OpenStatus::Scratch;
-      break;
-    default:
-      // Status 4, and any other code: the file is used if present, else created. A file that is
-      // already open on another unit (the name file, a response or input file) is refused: the
-      // writes on this unit would destroy it under the reader's feet.
-      if (int other = io.units.unit_of_file(name); other != 0 && other != unit) {
-        std::string msg = " FILE ALREADY IN USE ON UNIT ";
-        fortran::put_i(msg, other, 3);
-        msg += ":";
-        report(io, iout, {msg, " " + name});
-        common::stop(common::kExitError);
-      }
-      open_status = common::OpenStatus::OldOrNew;
-      break;
-  }
-  // Whether a file not yet open is unformatted cannot be known beforehand: binary access follows
-  // from a negative unit number only.
-  common::Form form = binary ? common::Form::Stream : common::Form::Text;
-  if (!io.units.open(unit, name, open_status, form)) {
+      report(io, iout, {why->first_line(), why->second_line()});
+      common::stop(common::kExitError);
+    }
     std::string msg = " ERROR OPENING FILE TO UNIT ";
     fortran::put_i(msg, unit, 3);
     common::UnitFile* f = listing_file(io, iout);

@@ -1,6 +1,8 @@
 // kis: the start-up dialogue that decides where the answers of a run come from (typed and
 // recorded, or replayed from a response file), whether the console is silent, and which help
 // files are open.
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "common/fortran_format.h"
@@ -20,8 +22,19 @@ void free_line(Dialogue& s, std::string_view text) {
   s.io.con.line(line);
 }
 
-[[noreturn]] void open_failed(Dialogue& s) {
+// The message keeps its text and its place on standard output (scripts look for it); the file
+// and the system's reason follow on standard error.
+[[noreturn]] void open_failed(Dialogue& s, std::string_view name) {
+  const int err = errno;
   free_line(s, "ERROR OPENING RESPONSE FILE. STOP.");
+  std::string line = " RESPONSE FILE: ";
+  line += name;
+  if (err != 0) {
+    line += " (";
+    line += std::strerror(err);
+    line += ")";
+  }
+  s.io.con.err_line(line);
   common::stop(common::kExitError);
 }
 
@@ -31,7 +44,8 @@ bool first_line(Dialogue& s, int32_t unit, std::string_view name, std::string& l
   line.clear();
   if (!s.io.units.open(unit, name, common::OpenStatus::Old, common::Form::Text)) return false;
   if (s.io.units.at(unit).read_line(line, 80) != common::IoStatus::Ok) line.clear();
-  s.io.units.close(unit);
+  // Only looked at: a default response file without "BATCH" may be recorded over.
+  s.io.units.close_unread(unit);
   upcase(line);
   return true;
 }
@@ -72,7 +86,7 @@ void kis(Dialogue& s, std::string_view command_word, int32_t record_unit, int32_
         common::stop(common::kExitError);
       }
       case common::UnitTable::Existence::Yes:
-        if (!first_line(s, record_unit, trimmed(rsp_name), line)) open_failed(s);
+        if (!first_line(s, record_unit, trimmed(rsp_name), line)) open_failed(s, trimmed(rsp_name));
         if (!line.empty() && line[0] == '@' && line.find("BATCH") != std::string::npos) {
           sparam(sw, S::kAnswerSource, 0);
           if (line.find("SILENT") != std::string::npos) sparam(sw, S::kSilent, 1);
@@ -83,7 +97,7 @@ void kis(Dialogue& s, std::string_view command_word, int32_t record_unit, int32_
     }
   } else if (word != "i" && word != "I") {
     rsp_name = word.substr(0, ResponseFile::kNameLength);
-    if (!first_line(s, record_unit, rsp_name, line)) open_failed(s);
+    if (!first_line(s, record_unit, rsp_name, line)) open_failed(s, rsp_name);
     // A file named on the command line is replayed, with or without the "@" header line: it is
     // what the user asked to replay, and recording over it would destroy it.
     sparam(sw, S::kAnswerSource, 0);

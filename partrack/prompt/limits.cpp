@@ -13,10 +13,10 @@ void check(common::Console& con, int mode, T value, T low, T high, int32_t& ierr
   ierr = 0;
   std::string msg;
   if (mode == 1 && value < low) {
-    msg = " Enter a value > or=";
+    msg = " Enter a value > or =";
     put(msg, low);
   } else if (mode == 2 && value > high) {
-    msg = " Enter a value < or=";
+    msg = " Enter a value < or =";
     put(msg, high);
   } else if (mode == 3 && (value < low || value > high)) {
     msg = " Enter a value in the range";

@@ -9,9 +9,11 @@
 #include "common/stop.h"
 #include "common/units.h"
 #include "partrack/model/defaults.h"
+#include "partrack/run/command_line.h"
 #include "partrack/run/driver.h"
 #include "partrack/run/space.h"
 #include "partrack/run/startup.h"
+#include "partrack/run/usage.h"
 #include "partrack/rundef/session.h"
 
 namespace partrack {
@@ -29,9 +31,30 @@ void run(Session& s) {
   driver(s, layout);
 }
 
+// The standard-error line of a run that stopped: the listing file that holds the reason when the
+// last message went there and not to the console; or that no listing file was opened, so that one
+// left by an earlier run is not read as this run's.
+void report_stop(const Session& s) {
+  common::UnitFile* listing = s.io.units.find(s.registry.listing_unit);
+  if (!listing || listing->scratch()) {
+    s.io.con.err_line(" RUN STOPPED BEFORE ITS LISTING FILE WAS OPENED (A LISTING FILE IN THIS FOLDER IS FROM AN "
+                      "EARLIER RUN).");
+    return;
+  }
+  if (listing->written_since_console_line() && listing->last_line() != s.io.con.last_line())
+    s.io.con.err_line(" RUN STOPPED: THE REASON IS IN THE LISTING FILE " + listing->name() + ".");
+}
+
 }  // namespace
 
 int partrack_main(common::Console& con, std::string_view command_tail) {
+  const std::string word = first_command_argument(command_tail);
+  if (asks_for_usage(word) || asks_for_version(word)) {
+    if (asks_for_usage(word)) write_usage(con);
+    else write_version(con);
+    con.flush();
+    return common::kExitNormal;
+  }
   common::UnitTable units(&con);
   Session s{common::Io{con, units}, {}, {}, {}, std::string(command_tail)};
   int code = common::kExitNormal;
@@ -46,6 +69,7 @@ int partrack_main(common::Console& con, std::string_view command_tail) {
     con.line(std::string(" INTERNAL ERROR: ") + e.what() + ". STOP.");
     code = common::kExitError;
   }
+  if (code != common::kExitNormal) report_stop(s);
   units.close_all();
   con.flush();
   return code;

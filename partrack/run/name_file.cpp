@@ -75,6 +75,13 @@ bool reserved(int64_t unit) {
          UnitRegistry::kReserved.end();
 }
 
+// The types whose files the run reads (the composite budget file may be read or built).
+bool read_type(std::string_view type) {
+  for (std::string_view t : {"DIS", "BUDGET", "HEAD(BINARY)", "STR", "MAIN", "HEAD", "DATA", "LOCATIONS", "TIME"})
+    if (type == t) return true;
+  return false;
+}
+
 // Reads the unit word (the absolute value of an integer) and the file-name word of `line`.
 int64_t unit_and_name(Session& s, std::string& line, int& icol, std::string& name, int32_t iout) {
   int istart, istop;
@@ -88,7 +95,54 @@ int64_t unit_and_name(Session& s, std::string& line, int& icol, std::string& nam
   return unit;
 }
 
+// The listing file is opened before the entries that follow it, so the files they name for
+// reading are announced to the unit table first: a listing file named like one of them is then
+// refused before it is written. Leaves the name file where it was (`after_first` tells whether
+// that is after its first significant line).
+void announce_inputs(Session& s, common::UnitFile& nam, bool after_first) {
+  std::string line, name;
+  while (next_line(nam, line)) {
+    int icol = 1, istart, istop;
+    int32_t n = 0;
+    float r;
+    urword(s.io, line, icol, istart, istop, kUpper, n, r, -1, s.registry.name_file_unit);
+    std::string type(word_at(line, istart, istop).substr(0, kTypeLength));
+    if (!read_type(type)) continue;
+    int64_t unit = unit_and_name(s, line, icol, name, -1);
+    // A deferred file given unit 0 keeps its default unit.
+    const UnitRegistry& reg = s.registry;
+    for (int k = kFirstDeferredSlot - 1; unit == 0 && k < UnitRegistry::kSlots; ++k)
+      if (reg.slot_type[static_cast<size_t>(k)] == type) unit = reg.deferred_unit[static_cast<size_t>(k + 1 - kFirstDeferredSlot)];
+    if (unit > 0 && unit <= INT32_MAX) s.io.units.expect_read(static_cast<int>(unit), name, file_use(type));
+  }
+  nam.rewind();
+  if (after_first) next_line(nam, line);
+}
+
 }  // namespace
+
+std::string file_use(std::string_view type) {
+  struct Use {
+    std::string_view type, use;
+  };
+  static constexpr Use kUses[] = {{"DIS", "DIS FILE"},
+                                  {"BUDGET", "BUDGET FILE"},
+                                  {"HEAD(BINARY)", "BINARY HEAD FILE"},
+                                  {"STR", "STR FILE"},
+                                  {"MAIN", "MAIN DATA FILE"},
+                                  {"HEAD", "HEAD FILE"},
+                                  {"DATA", "DATA FILE"},
+                                  {"CBF", "COMPOSITE BUDGET FILE"},
+                                  {"LOCATIONS", "STARTING-LOCATIONS FILE"},
+                                  {"TIME", "TIME-POINT FILE"},
+                                  {"ENDPOINT", "ENDPOINT FILE"},
+                                  {"PATHLINE", "PATHLINE FILE"},
+                                  {"TIME-SERIES", "TIME-SERIES FILE"},
+                                  {"LIST", "LISTING FILE"}};
+  for (const Use& u : kUses)
+    if (u.type == type) return std::string(u.use);
+  return std::string(type) + " FILE";
+}
 
 void read_name_file(Session& s, std::string_view banner) {
   UnitRegistry& reg = s.registry;
@@ -121,7 +175,8 @@ void read_name_file(Session& s, std::string_view banner) {
     float r;
     urword(s.io, line, icol, istart, istop, kUpper, n, r, 0, nunit);
     std::string listing_name;
-    if (word_at(line, istart, istop) == "LIST") {
+    const bool has_list = word_at(line, istart, istop) == "LIST";
+    if (has_list) {
       int64_t unit = unit_and_name(s, line, icol, listing_name, 0);
       // The listing unit must not take the place of a file of the run (the name file, the
       // response and help files, or the files that later open on the reserved units).
@@ -135,9 +190,11 @@ void read_name_file(Session& s, std::string_view banner) {
       nam.rewind();
       units.close(reg.listing_unit);
     }
+    announce_inputs(s, nam, has_list);
 
     // 5. The listing file, new or replaced.
     int32_t lunit = reg.listing_unit;
+    units.set_use(lunit, file_use("LIST"));
     opnfil(s.io, lunit, listing_name, kOpenOldOrNew, 0, reg.batch);
     reg.listing_name = listing_name;
     common::UnitFile& out = units.at(lunit);
@@ -178,6 +235,7 @@ void read_name_file(Session& s, std::string_view banner) {
         used.push_back(unit);
       }
       int32_t u = static_cast<int32_t>(unit);
+      if (u != 0) units.set_use(u, file_use(type));
       if (type == "MAIN") reg.main_unit = u;
       const bool binary = type == "BUDGET" || type == "HEAD(BINARY)";
       if (binary) u = -u;

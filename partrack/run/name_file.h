@@ -3,6 +3,7 @@
 // UnitRegistry.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "partrack/rundef/session.h"
@@ -13,5 +14,9 @@ namespace partrack {
 // slot units, the main data unit, the listing unit and name, and the deferred file names.
 // `banner` is written at the head of the listing file.
 void read_name_file(Session& s, std::string_view banner);
+
+// What the file of a name-file type is called in messages ("BUDGET FILE"; "LIST" gives the
+// listing file).
+std::string file_use(std::string_view type);
 
 }  // namespace partrack

@@ -9,6 +9,7 @@
 #include "partrack/prompt/help.h"
 #include "partrack/prompt/prompt.h"
 #include "partrack/run/command_line.h"
+#include "partrack/run/help_location.h"
 #include "partrack/run/name_file.h"
 
 namespace partrack {
@@ -19,13 +20,23 @@ void start_up(Session& s, Startup& st) {
   reg = UnitRegistry{};
   st.banner.assign(kBanner);
   st.banner.resize(kBannerLength, ' ');
+  // What the units of the start-up and the deferred files hold, as messages name them.
+  common::UnitTable& units = s.io.units;
+  units.set_use(kRecordUnit, "RESPONSE FILE");
+  units.set_use(kHelpUnit, "HELP FILE");
+  units.set_use(kSearchUnit, "SEARCH-PATH FILE");
+  units.set_use(kShortHelpUnit, "SHORT-HELP FILE");
+  units.set_use(kNameFileUnit, "NAME FILE");
+  units.set_use(kListingUnit, file_use("LIST"));
+  for (size_t d = 0; d < reg.deferred_unit.size(); ++d)
+    units.set_use(reg.deferred_unit[d], file_use(reg.slot_type[11 + d]));
 
   // 2. Where the help files are.
   std::string path;
   read_search_path(s.io, kSearchUnit, path);
   std::string_view prefix = trimmed(path);
-  st.help_path = std::string(prefix) + std::string(kHelpFile);
-  st.short_help_path = std::string(prefix) + std::string(kShortHelpFile);
+  st.help_path = help_file_path(prefix, kHelpFile);
+  st.short_help_path = help_file_path(prefix, kShortHelpFile);
 
   // 3. The source of answers.
   std::string rsp(kResponseFile);

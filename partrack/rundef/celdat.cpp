@@ -32,7 +32,9 @@ void celdat(Session& s, const GridModel& g, const TimeStepTable& t, std::span<co
   static const fortran::Format missing("(1X,'PERIOD ',I4,' STEP ',I4,' NOT INCLUDED IN CBF.')");
   ReportStep step;
   step.transient = t.STEADY == 0;
-  int32_t loaded = 0;  // the cumulative step this call loaded last (0: none yet)
+  // The cumulative step this call loaded last; -1 before the first, so that a period or step of
+  // 0 (cumulative step 0, in no CBF) is also tried and reported missing.
+  int32_t loaded = -1;
   for (;;) {
     int32_t ps[2] = {0, 0}, n = 0;
     if (step.transient) {

@@ -80,6 +80,8 @@ void particle_maximum_exceeded(common::Io& io, int32_t listing_unit, bool batch)
 
 void voldiv(common::Io& io, int32_t J, int32_t I, int32_t K, ParticleState& ps, int32_t NX, int32_t NY, int32_t NZ,
             int32_t listing_unit, bool batch) {
+  // A count below 1 places no particle: return before the other loops run through their counts.
+  if (NX < 1 || NY < 1 || NZ < 1) return;
   const float dx = 1.0f / static_cast<float>(NX), dy = 1.0f / static_cast<float>(NY),
               dz = 1.0f / static_cast<float>(NZ);
   for (int32_t c = 1; c <= NZ; ++c) {
@@ -94,7 +96,7 @@ void voldiv(common::Io& io, int32_t J, int32_t I, int32_t K, ParticleState& ps, 
 
 void facdiv(common::Io& io, int32_t J, int32_t I, int32_t K, ParticleState& ps, int32_t face, int32_t N1, int32_t N2,
             int32_t listing_unit, bool batch) {
-  if (face < 1 || face > 6) return;
+  if (face < 1 || face > 6 || N1 < 1 || N2 < 1) return;
   const float d1 = 1.0f / static_cast<float>(N1), d2 = 1.0f / static_cast<float>(N2);
   const float edge = face % 2 == 1 ? 0.0001f : 0.9999f;
   for (int32_t a = 1; a <= N1; ++a) {

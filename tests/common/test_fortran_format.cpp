@@ -371,6 +371,32 @@ TEST(FortranRead, EndsAndRefusals) {
   EXPECT_THROW(Format("(I5,())"), std::invalid_argument);
 }
 
+// Free-format values of mixed kinds in one read (a count and a factor): one target each, over as
+// many lines as needed, the rest of the last line passed over, a repeat count filling targets of
+// either kind; a value not of its target's kind fails, leaving it unchanged.
+TEST(FortranRead, FreeFormatValuesOfMixedKinds) {
+  struct Case {
+    const char* text;
+    ReadStatus status;
+    int32_t n;
+    float factor;
+  };
+  const Case cases[] = {{"3 2.5 rest of the line\n", ReadStatus::Ok, 3, 2.5f},
+                        {"  4,\n\n 0.5\n", ReadStatus::Ok, 4, 0.5f},
+                        {"2*7\n", ReadStatus::Ok, 7, 7.0f},
+                        {"3.5 1\n", ReadStatus::Error, 0, -1.0f},
+                        {"5\n", ReadStatus::End, 5, -1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    StringLineSource src(c.text);
+    int32_t n = 0;
+    float factor = -1.0f;
+    EXPECT_EQ(fortran::read_free(src, {&n, &factor}), c.status);
+    EXPECT_EQ(n, c.n);
+    EXPECT_EQ(factor, c.factor);
+  }
+}
+
 TEST(FortranRead, ThroughAUnitOfTheUnitTable) {
   testsupport::TempDir d;
   testsupport::write_file(d / "arr.txt", "    1.00    2.00    3.00\n    4.00\n");

@@ -61,3 +61,43 @@ TEST(FlowlogFlowcases, TransientFullBudgetOfNineSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+// The flow model begins its discretization files with "#" comment lines: flowlog passes over them
+// and gives the same results, simulated flows, transmissivity and echo as without them.
+TEST(FlowlogFlowcases, CommentLinesBeforeTheDimensionRecord) {
+  GWT_REQUIRE_FLOWCASES();
+  struct Case {
+    const char* model;
+    const char* answers;  // column, pump row, then the files
+  };
+  const Case cases[] = {{"steady_well", "13\n0\n"}, {"transient", "10\n5\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    const auto dir = testsupport::flowcases_dir() / c.model;
+    const std::string dis = read_file(dir / (std::string(c.model) + ".dis"));
+    ASSERT_EQ(dis[0], '#');
+    std::string outputs[2];
+    for (int with_comments = 0; with_comments < 2; ++with_comments) {
+      TempDir d;
+      testsupport::fs::copy_file(dir / (std::string(c.model) + ".cbc"), d / "m.cbc");
+      std::string text = dis;
+      if (with_comments) {
+        text = "#\n# two more comment lines\n" + text;
+      } else {
+        while (text[0] == '#') text.erase(0, text.find('\n') + 1);
+      }
+      write_file(d / "m.dis", text);
+      write_file(d / "k.txt", "10000*10\n");
+      write_file(d / "measured.txt", "TIME 1\nMULTIPLY 1\n150\n250\n");
+      RunResult r = run_flowlog(d, "results.txt\n" + std::string(c.answers) +
+                                       "m.cbc\nmeasured.txt\nsim.txt\nm.dis\n0\nk.txt\nt.txt\n");
+      ASSERT_EQ(r.exit_code, 0) << r.out;
+      outputs[with_comments] = r.out + read_file(d / "results.txt") + read_file(d / "sim.txt") + read_file(d / "t.txt");
+    }
+    EXPECT_EQ(outputs[1], outputs[0]);
+  }
+}
+
+}  // namespace

@@ -21,9 +21,8 @@ struct ErrorCase {
 };
 
 std::string cut(const fs::path& p, size_t bytes) {
-  std::string b = read_file(p);
-  b.resize(b.size() - bytes);
-  return b;
+  const std::string b = read_file(p);
+  return b.substr(0, b.size() > bytes ? b.size() - bytes : 0);
 }
 
 const ErrorCase kCases[] = {
@@ -56,7 +55,7 @@ const ErrorCase kCases[] = {
      1, "gwview: 'run.path' is a pathline file, not an endpoint file"},
     {"not a file of partrack",
      [](const fs::path& d) {
-       write_file(d / "notes.txt", std::string(100, 'n') + "\n");
+       write_file(d / "notes.txt", std::string(100, 'n').append(1, '\n'));
        return std::vector<std::string>{"export", "vtk", "steady_well.dis", "notes.txt", "-o", "out.vtp"};
      },
      1, "its first record fits none of the endpoint, pathline and time-series layouts of this grid"},

@@ -230,29 +230,37 @@ inline void expect_box_zone(const InProcessRun& r, const Grid& g, int j1, int j2
 
 // A run folder, a typed run through standard input, and the replay of its recording in a second,
 // fresh folder: both must give the same listing byte for byte, and the recording the expected
-// help labels, one per question asked.
+// help labels, one per question asked. The replay is run twice: by the program, which goes on to
+// track the particles, and in this process up to the end of the run definition, whose listing is
+// where the program's goes on from.
 struct Path {
   std::function<void(const fs::path&)> setup;  // writes the run folder's files
   std::vector<std::string> keys;               // answers after the name file
   std::vector<std::string> labels;             // help labels after the name file's "4.2.1"
+  int exit_code = 0;                           // of the program, which tracks the particles too
 };
 
 inline void typed_and_replayed(const Path& path, const std::function<void(InProcessRun&)>& check) {
-  testsupport::TempDir a, b;
-  for (const fs::path& d : {a.path(), b.path()}) {
+  testsupport::TempDir a, b, c;
+  for (const fs::path& d : {a.path(), b.path(), c.path()}) {
     write_search_path(d);
     path.setup(d);
   }
   const testsupport::RunResult t = typed(a.path(), path.keys);
-  ASSERT_EQ(t.exit_code, 0) << t.out << t.err;
+  ASSERT_EQ(t.exit_code, path.exit_code) << t.out << t.err;
   const std::string rsp = read_file(a / "vtrak.rsp");
   std::vector<std::string> labels = {"4.2.1"};
   labels.insert(labels.end(), path.labels.begin(), path.labels.end());
   EXPECT_EQ(recorded_labels(rsp), labels) << rsp;
   write_file(b / "run.rsp", rsp);
+  write_file(c / "run.rsp", rsp);
+  const testsupport::RunResult replayed = testsupport::run_program(testsupport::partrack_exe(), {"run.rsp"}, c.path(), {}, 30);
+  ASSERT_EQ(replayed.exit_code, path.exit_code) << replayed.out << replayed.err;
+  const std::string listing = read_file(a / "out.lst");
+  EXPECT_EQ(read_file(c / "out.lst"), listing);
   InProcessRun r(b.path(), "run.rsp");
   ASSERT_EQ(r.exit_code, 0) << r.con.out() << r.listing();
-  EXPECT_EQ(r.listing(), read_file(a / "out.lst"));
+  EXPECT_EQ(r.listing(), listing.substr(0, r.listing().size()));
   check(r);
 }
 

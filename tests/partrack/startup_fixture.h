@@ -44,6 +44,24 @@ inline std::string dialogue_rsp() {
   return r;
 }
 
+// The run summary that such a run shows on the console after a replay: the one particle stops at
+// once in its cell (a constant-head term and no face flow).
+inline const std::string kOneCellSummary =
+    "\n"
+    " TRAVEL TIME SUMMARY FOR ALL PARTICLES:\n"
+    " MINIMUM TRAVEL TIME =   0.00000E+00\n"
+    " MAXIMUM TRAVEL TIME =   0.00000E+00\n"
+    " AVERAGE TRAVEL TIME =   0.00000E+00\n"
+    "  100.0% OF THE PARTICLES HAD TRAVEL TIMES LESS THAN THE AVERAGE TRAVEL TIME\n"
+    "\n"
+    "       0 PARTICLES REMAIN ACTIVE\n"
+    "       1 PARTICLES STOPPED AT INTERNAL SINKS/SOURCES OR BOUNDARIES\n"
+    "       0 PARTICLES STOPPED IN AN AUTOMATIC TERMINATION ZONE\n"
+    "       0 PARTICLES WERE STRANDED IN INACTIVE CELLS\n"
+    "       0 PARTICLES WERE NOT RELEASED\n"
+    " -----\n"
+    "       1 PARTICLES ACCOUNTED FOR OUT OF A TOTAL OF       1\n";
+
 // `text` begins with `head` (runs go on after the start-up, which is what these tests look at).
 inline bool starts_with(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
 inline std::vector<std::string> head_of(std::vector<std::string> lines, size_t n) {
@@ -116,6 +134,12 @@ inline std::string batch_rsp(const std::string& name, const std::string& words =
 inline testsupport::RunResult run(const testsupport::TempDir& d, const std::vector<std::string>& args,
                                   const std::string& input = {}) {
   return testsupport::run_program(testsupport::partrack_exe(), args, d.path(), input, 20);
+}
+
+// Lets the run find no help file at all (without "vtsearch" it would find the ones installed with
+// the program): a "vtsearch" naming a folder that does not exist.
+inline void write_no_help_path(const testsupport::TempDir& d) {
+  testsupport::write_file(d / "vtsearch", (d / "nowhere").string() + "/\n");
 }
 
 // Lets the run find the shipped help files.

@@ -4,6 +4,7 @@
 // budget file or missing from it, and cell indices outside the grid asked again or stopping.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -224,6 +225,23 @@ TEST(CeldatRecorded, StepMissingFromTheCbfIsNamedAndTriedAgainWhenAskedAgain) {
   const Lines asked = {kStepPrompt, kCellPrompt};
   EXPECT_EQ(console_lines(r.rig.con.out()),
             join({asked, {missing}, ask, asked, {missing}, ask, asked, on_console(kTransientWellLayer1), ask}));
+}
+
+// A period of 0, or a step of 0, is cumulative step 0, which no CBF holds: the inspector's first
+// cell must try to load it and report it missing, not show the data loaded before it.
+TEST(CeldatRecorded, StepNumberedZeroIsNotIncludedInTheCbf) {
+  GWT_REQUIRE_FLOWCASES();
+  const flowcase::RealModel m = flowcase::real_model("transient");
+  const std::pair<const char*, const char*> cases[] = {{"0 1", " PERIOD    0 STEP    1 NOT INCLUDED IN CBF."},
+                                                       {"1 0", " PERIOD    1 STEP    0 NOT INCLUDED IN CBF."}};
+  for (const auto& [answer, missing] : cases) {
+    SCOPED_TRACE(answer);
+    flowcase::RealRun r(m);
+    r.build_cbf(m);
+    r.replay(std::string("@RESPONSE:\n") + answer + "\n@RESPONSE:\n11 10 1\n@RESPONSE:\nn\n");
+    ASSERT_EQ(inspect(r, m), 0) << r.rig.con.out();
+    EXPECT_EQ(inspector_lines(r.rig.listing_lines()), (Lines{"", kRule, missing}));
+  }
 }
 
 // Answers from a list; `hook` runs before answer number `at` (0-based) is handed over.

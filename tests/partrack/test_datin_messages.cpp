@@ -120,7 +120,10 @@ TEST(DatinMessages, EveryMessageFromARunOfTheProgram) {
          steady_well(d, "0 1e30 -1e30", "", "LOCATIONS 50 prev.end\nENDPOINT 70 prev.end\n");
          write_file(d / "prev.end", "5 5 1 .5 .5 .5\n");
        },
-       kSteadyFromFile, false, {}, {" FILE ALREADY IN USE ON UNIT  50:", " prev.end"}, {}},
+       kSteadyFromFile, false, {},
+       {" CANNOT OPEN <prev.end> AS THE ENDPOINT FILE (UNIT 70):",
+        " IT IS THE STARTING-LOCATIONS FILE <prev.end> (UNIT 50), WHICH THIS RUN READS."},
+       {}},
       {"a missing starting-locations file, replayed", [](const fs::path& d) { steady_well(d, "0 1e30 -1e30", ""); },
        {"n", "1", "1", "gone.loc"}, false, {}, {"FILE DOES NOT EXIST:", " gone.loc"}, {}},
       {"a file for the generated locations that exists, replayed",
@@ -197,7 +200,7 @@ TEST(DatinMessages, RefusedAnswersAreAskedAgainAndOnlyTheAcceptedOnesRecorded) {
   path.setup(d.path());
   const testsupport::RunResult t = typed(d.path(), path.keys);
   EXPECT_NE(t.out.find("THE FOLLOWING FILE DOES NOT EXIST:\n gone.loc\n"), std::string::npos) << t.out;
-  EXPECT_NE(t.out.find("\n Enter a value > or=      2\n"), std::string::npos) << t.out;
+  EXPECT_NE(t.out.find("\n Enter a value > or =      2\n"), std::string::npos) << t.out;
   EXPECT_NE(t.out.find("\n CELL J I K = 30 1 1 IS OUTSIDE THE GRID OF 25 COLUMNS, 25 ROWS AND 3 LAYERS.\n"),
             std::string::npos)
       << t.out;
@@ -256,8 +259,28 @@ TEST(DatinMessages, DamagedStartingLocationFilesEndCleanly) {
     const testsupport::RunResult r =
         testsupport::run_program(testsupport::partrack_exe(), {"run.rsp"}, d.path(), {}, 30);
     EXPECT_LT(r.exit_code, 128) << "killed by a signal\n" << r.out << r.err;
-    EXPECT_EQ(r.err, "");
+    // Standard error holds at most the one line of a stopped run.
+    EXPECT_TRUE(r.err.empty() || r.err.rfind(" RUN STOPPED", 0) == 0) << r.err;
   }
+}
+
+// Particle counts of which one is not positive place no particle, however large the others: the
+// generator returns at once instead of counting through billions of empty patterns.
+TEST(DatinMessages, CountsThatPlaceNoParticleEndAtOnce) {
+  GWT_REQUIRE_FLOWCASES();
+  testsupport::TempDir d;
+  steady_well(d.path(), "0 1e30 -1e30", "");
+  const testsupport::RunResult r =
+      typed(d.path(), join(kSteadyAC, {"n", "1", "5 5 5 5 1 1", "1", "-1 2000000000 2000000000", "y",  // in a cell
+                                       "1 25 1 25 1 3", "2", "6", "2000000000 -1", "n",              // on faces
+                                       "n", "n", "n"}));
+  // With no particle at all the run stops before tracking.
+  EXPECT_NE(r.exit_code, 0) << r.out;
+  EXPECT_TRUE(r.out.ends_with("\n NUMBER OF PARTICLES = 0. RUN STOPPED.\n")) << r.out;
+  const std::string none = "\n       0 PARTICLES USED OUT OF 500000 MAXIMUM\n";
+  const size_t first = r.out.find(none);
+  ASSERT_NE(first, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(none, first + 1), std::string::npos) << r.out;
 }
 
 TEST(DatinMessages, WorkFileRecordLengthOnAPlatformOfOtherUnits) {

@@ -169,7 +169,10 @@ TEST(DatinPaths, SteadyTimeSeriesBackwardFromAPlainFileWithCellAndBoxZoneChanges
                    "y", "2", "13 13 2", "7", "y", "3", "20 0 20 0 3 3", "4", "n",  // a cell, then a box
                    "n", "n", "n"},
                   {"2.1.41", "2.1.6", "2.1.7", "2.1.9", "2.1.10", "2.1.11", "2.1.45", "2.1.12", "2.1.54", "2.1.23",
-                   "2.1.26", "2.1.27", "2.1.55", "2.1.23", "2.1.28", "2.1.29", "2.1.55", "3.1.4", "3.1.2", "3.1.3"}};
+                   "2.1.26", "2.1.27", "2.1.55", "2.1.23", "2.1.28", "2.1.29", "2.1.55", "3.1.4", "3.1.2", "3.1.3"},
+                  // The particle kept at local z -0.5 where no bed lies below stops the tracking
+                  // (an inconsistent bed location), typed and replayed alike.
+                  1};
   typed_and_replayed(path, [](InProcessRun& r) {
     const TrackingOptions& o = r.run.options;
     EXPECT_EQ(o.output_mode, 2);

@@ -19,6 +19,7 @@ flowmodel::ModelRecipe two_steps() {
   m.ncol = 5;
   m.nrow = 3;
   m.nlay = 2;
+  m.ch_head = 80.0;  // heads inside layer 1 (50 to 100), so that the run can track its particles
   m.periods = {flowmodel::StressPeriod{1.0, 1, 1.0, true, {}},
                flowmodel::StressPeriod{20.0, 2, 1.0, false, {{3, 2, 2, -50.0, 0}}}};
   return m;

@@ -344,6 +344,22 @@ struct FatalCase {
   Lines expect;  // consecutive lines the listing must hold
 };
 
+// Each case stops the run, and its listing file ends with the expected lines.
+template <size_t N>
+void expect_each_stops(const FatalCase (&cases)[N]) {
+  for (const FatalCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    DisRun r(c.text);
+    EXPECT_NE(r.read(), 0);
+    const Lines l = r.listing();
+    auto at = std::search(l.begin(), l.end(), c.expect.begin(), c.expect.end());
+    EXPECT_NE(at, l.end()) << r.all_output();
+    if (at != l.end()) {
+      EXPECT_EQ(at + static_cast<long>(c.expect.size()), l.end()) << "lines after the message";
+    }
+  }
+}
+
 TEST(Dis, EveryMessageStopsTheRun) {
   auto periods = [](const std::string& line) { return one_cell(1).line(line).text(); };
   const FatalCase cases[] = {
@@ -362,17 +378,7 @@ TEST(Dis, EveryMessageStopsTheRun) {
       {"negative multiplier before negative length", periods("-1. 1 -1. SS"), {"", " TSMULT MUST BE GREATER THAN 0.0"}},
       {"negative length", periods("-1. 1 1. SS"), {"", " PERLEN CANNOT BE LESS THAN 0.0 FOR ANY STRESS PERIOD"}},
   };
-  for (const FatalCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    DisRun r(c.text);
-    EXPECT_NE(r.read(), 0);
-    const Lines l = r.listing();
-    auto at = std::search(l.begin(), l.end(), c.expect.begin(), c.expect.end());
-    EXPECT_NE(at, l.end()) << r.all_output();
-    if (at != l.end()) {
-      EXPECT_EQ(at + static_cast<long>(c.expect.size()), l.end()) << "lines after the message";
-    }
-  }
+  expect_each_stops(cases);
 }
 
 TEST(Dis, NoDiscretizationUnit) {
@@ -417,6 +423,36 @@ TEST(Dis, DamagedFiles) {
     const std::string all = r.all_output();
     for (const std::string& e : c.expect) EXPECT_NE(all.find(e), std::string::npos) << all;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged period line of 2,147,483,647 time steps would make the time-step summary write one
+// listing line per step (about 165 GB): periods and the whole simulation are bounded far beyond
+// what any flow model has, 100,000 steps in one period and 1,000,000 in all.
+TEST(Dis, TimeStepsBeyondAnyModelAreRefused) {
+  auto periods = [](int n, const std::string& line) {
+    DisFile d = one_cell(n);
+    for (int p = 0; p < n; ++p) d.line(line);
+    return d.text();
+  };
+  const FatalCase cases[] = {
+      {"a period of 2,147,483,647 steps", periods(1, "1. 2147483647 1. TR"),
+       {"        1         1.000000    *******                    1.000         TR", "",
+        " STRESS PERIOD 1 HAS 2147483647 TIME STEPS: AT MOST 100000 ARE ACCEPTED IN ONE PERIOD"}},
+      {"a period of 100,001 steps", one_cell(2).line("1. 1 1. TR").line("1. 100001 1. TR").text(),
+       {"", " STRESS PERIOD 2 HAS 100001 TIME STEPS: AT MOST 100000 ARE ACCEPTED IN ONE PERIOD"}},
+      {"more than 1,000,000 steps in all", periods(11, "1. 100000 1. TR"),
+       {"", " STRESS PERIOD 11 HAS 100000 TIME STEPS, WHICH BRING THE SIMULATION TO 1100000: AT MOST 1000000 ARE "
+            "ACCEPTED IN ALL"}},
+  };
+  expect_each_stops(cases);
+  // Exactly at the bounds the file is read.
+  DisRun r(periods(10, "1. 100000 1. TR"));
+  EXPECT_EQ(r.read(), 0) << r.all_output();
+  EXPECT_EQ(r.steps.NSTEP[9], 100000);
 }
 
 }  // namespace

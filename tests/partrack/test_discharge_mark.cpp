@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "partrack/model/discharge_mark.h"
+#include "partrack/model/mark_zones.h"
 
 namespace {
 
@@ -48,6 +49,21 @@ TEST(DischargeMark, MarksOnceAndOnlySinks) {
   add_internal_flow(f, 1, -1.0f);  // a second sink: added, marked once
   EXPECT_EQ(f.IBOUND, (std::vector<int32_t>{5, -2000}));
   EXPECT_EQ(f.QSS, (std::vector<float>{3.0f, -5.0f}));
+}
+
+// Zone marks: the step's codes times the zones, a marked cell keeping its mark and an inactive
+// cell 0; a product beyond the 4-byte range is held at the largest code of its sign instead of
+// wrapping around.
+TEST(DischargeMark, ZoneMarksOfAStep) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  const std::vector<int32_t> step = {1, -1, 0, 1000, -1000, 1000, -1000};
+  const std::vector<int32_t> zone = {3, 2, 5, 4, 2, 3'000'000, 3'000'000};
+  std::vector<int32_t> marked;
+  mark_zones(step, zone, marked);
+  EXPECT_EQ(marked, (std::vector<int32_t>{3, -2, 0, 4000, -2000, kMax, -kMax}));
+  EXPECT_EQ(zone_of(marked[3]), 4);
+  EXPECT_EQ(zone_of(marked[4]), 2);
+  EXPECT_TRUE(discharge_marked(marked[5]));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The name-file reader end to end: the listing file, its default name, entry rules, the
 // reserved-unit block, missing files in batch and typed runs, and damaged name files.
+#include <algorithm>
+
 #include "tests/partrack/startup_fixture.h"
 
 namespace {
@@ -155,7 +157,11 @@ TEST(NameFile, DamagedNameFilesNeverCrash) {
     auto r = batch(d, c.text);
     EXPECT_LT(r.exit_code, 128) << "killed by a signal";
     EXPECT_NE(r.exit_code, 0) << r.out;
-    EXPECT_EQ(r.err, "");
+    // Standard error holds at most the one line of a stopped run.
+    if (!r.err.empty()) {
+      EXPECT_EQ(r.err.rfind(" RUN STOPPED", 0), 0u) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
   }
   // The conversion message names the unit of the name file and the line.
   TempDir d;
@@ -173,7 +179,9 @@ TEST(NameFile, ListingFileMayNotBeAFileInUse) {
   TempDir d;
   auto r = batch(d, "LIST 97 n.nam\nDIS 10 a.dis\n");
   EXPECT_NE(r.exit_code, 0);
-  EXPECT_EQ(r.out, " " + kBanner + "\n FILE ALREADY IN USE ON UNIT  91:\n n.nam\n");
+  EXPECT_EQ(r.out, " " + kBanner +
+                       "\n CANNOT OPEN <n.nam> AS THE LISTING FILE (UNIT 97):\n"
+                       " IT IS THE NAME FILE <n.nam> (UNIT 91), WHICH THIS RUN READS.\n");
   EXPECT_EQ(read_file(d / "n.nam"), "LIST 97 n.nam\nDIS 10 a.dis\n");
 }
 

@@ -100,10 +100,10 @@ TEST(PromptGeti, ReadsValidatesAndRecords) {
       {"extra words are ignored", "5 6 7\n", 2, 0, 0, 0, {5, 6}, "", "5 6 7\n"},
       {"blank line for one value waits silently", "\n7\n", 1, 0, 0, 0, {7}, "", "7\n"},
       {"blank line fails a range excluding 0", "\n5\n", 1, 1, 1, 0, {5},
-       " Enter a value > or=      1\n", "5\n"},
+       " Enter a value > or =      1\n", "5\n"},
       {"mode 3 range", "4\n0\n2\n", 1, 3, 1, 3, {2},
        " Enter a value in the range      1 to      3\n Enter a value in the range      1 to      3\n", "2\n"},
-      {"mode 2 range", "9\n-4\n", 1, 2, 0, 8, {-4}, " Enter a value < or=      8\n", "-4\n"},
+      {"mode 2 range", "9\n-4\n", 1, 2, 0, 8, {-4}, " Enter a value < or =      8\n", "-4\n"},
       {"other mode never refuses", "-99\n", 1, 7, 0, 1, {-99}, "", "-99\n"},
       {"check < 0 records nothing", "1 2\n", 2, -1, 0, 0, {1, 2}, "", ""},
   };
@@ -150,7 +150,7 @@ TEST(PromptGetr, ReadsRealsAndChecksTheirRange) {
   float t = -1;
   getr(r.s, 1, &t, 1, 0.0f, 0.0f, "x");
   EXPECT_EQ(t, 0.25f);
-  EXPECT_EQ(r.con.out(), " Enter a value > or=  0.00000    \n");
+  EXPECT_EQ(r.con.out(), " Enter a value > or =  0.00000    \n");
   EXPECT_EQ(r.recorded(), "@RESPONSE:          \n0.5 2E3\n@RESPONSE:          \n0.25\n");
 }
 
@@ -160,9 +160,9 @@ TEST(PromptLimits, RangeMessages) {
     const char* msg;
   };
   const Case cases[] = {
-      {1, 0, 1, 9, " Enter a value > or=      1\n"},
+      {1, 0, 1, 9, " Enter a value > or =      1\n"},
       {1, 1, 1, 9, ""},
-      {2, 10, 1, 9, " Enter a value < or=      9\n"},
+      {2, 10, 1, 9, " Enter a value < or =      9\n"},
       {3, 4, 1, 3, " Enter a value in the range      1 to      3\n"},
       {3, 3, 1, 3, ""},
       {0, -5, 1, 3, ""},

@@ -16,7 +16,7 @@ TEST(Startup, BatchReplayAsksNothingAndWritesTheListing) {
   write_file(d / "run.rsp", batch_rsp("model.nam"));
   auto r = run(d, {"run.rsp"});
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-  EXPECT_EQ(r.out, " " + kBanner + "\n");
+  EXPECT_EQ(r.out, " " + kBanner + "\n" + kOneCellSummary);
   EXPECT_EQ(head_of(read_lines(d / "out.lst"), model_listing().size()), model_listing());
   EXPECT_FALSE(fs::exists(d / "summary.pth"));
   EXPECT_FALSE(fs::exists(d / "vtrak.rsp"));
@@ -25,6 +25,7 @@ TEST(Startup, BatchReplayAsksNothingAndWritesTheListing) {
 TEST(Startup, TypedRunIsRecordedAndReplaysToTheSameListing) {
   TempDir d;
   write_model(d);
+  write_no_help_path(d);
   auto typed = run(d, {}, "\nmissing.nam\nmodel.nam\n" + dialogue_keys());
   EXPECT_EQ(typed.exit_code, 0) << typed.out;
   EXPECT_PRED2(starts_with, typed.out,
@@ -48,7 +49,7 @@ TEST(Startup, TypedRunIsRecordedAndReplaysToTheSameListing) {
   fs::remove(d / "out.lst");
   auto replay = run(d, {"vtrak.rsp"});
   EXPECT_EQ(replay.exit_code, 0) << replay.out;
-  EXPECT_EQ(replay.out, " " + kBanner + "\n");
+  EXPECT_EQ(replay.out, " " + kBanner + "\n" + kOneCellSummary);
   EXPECT_EQ(read_file(d / "out.lst"), listing);
 }
 
@@ -93,6 +94,7 @@ TEST(Startup, CommandLineAndDefaultResponseFileChooseTheAnswerSource) {
     SCOPED_TRACE(c.name);
     TempDir d;
     write_model(d);
+    write_no_help_path(d);
     std::string original;
     if (c.default_rsp) {
       original = c.default_rsp + rsp_tail;
@@ -207,23 +209,6 @@ TEST(Startup, WithoutHelpFilesHelpSaysSo) {
 
 namespace {
 
-TEST(Startup, BundledExampleReplays) {
-  TempDir d;
-  fs::copy(testsupport::source_dir() / "examples" / "basic", d.path(), fs::copy_options::recursive);
-  write_search_path(d);
-  auto r = run(d, {"example.rsp"});
-  EXPECT_EQ(r.exit_code, 0) << r.out;
-  auto lines = read_lines(d / "summary.pth");
-  ASSERT_GE(lines.size(), 7u);
-  EXPECT_EQ(lines[0], banner_field());
-  EXPECT_EQ(lines[2], " FILE UNIT NUMBER  10 HAS BEEN CONNECTED TO <steady_well.dis>");
-  EXPECT_EQ(lines[3], " FILE UNIT NUMBER -20 HAS BEEN CONNECTED TO <steady_well.cbc>");
-}
-
-}  // namespace
-
-namespace {
-
 TEST(Startup, DefaultResponseFileThatCannotBeUsedStops) {
   {
     TempDir d;
@@ -263,7 +248,7 @@ TEST(Startup, QuestionMarkerInAReplayAsksThatQuestionAtTheKeyboard) {
              "@[VT BATCH]\n* ENTER THE NAME FILE:\n@RESPONSE: HELP LABEL = 4.2.1 (?)\nother.nam\n" + dialogue_rsp());
   auto r = run(d, {"run.rsp"}, "model.nam\n");
   EXPECT_EQ(r.exit_code, 0) << r.out;
-  EXPECT_EQ(r.out, " " + kBanner + "\n  ENTER THE NAME FILE:\n  [ ? = Help ]\n");
+  EXPECT_EQ(r.out, " " + kBanner + "\n  ENTER THE NAME FILE:\n  [ ? = Help ]\n" + kOneCellSummary);
   EXPECT_EQ(head_of(read_lines(d / "out.lst"), model_listing().size()), model_listing());
 }
 

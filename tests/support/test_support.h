@@ -70,6 +70,9 @@ inline std::string wellsol_lib() { return GWT_WELLSOL_LIB; }
 inline std::string gwview_exe() { return GWT_GWVIEW_EXE; }
 inline fs::path source_dir() { return GWT_SOURCE_DIR; }
 inline fs::path binary_dir() { return GWT_BINARY_DIR; }
+inline std::string cmake_command() { return GWT_CMAKE_COMMAND; }
+inline std::string gen_flow_model_exe() { return GWT_GEN_FLOW_MODEL_EXE; }
+inline std::string project_version() { return GWT_PROJECT_VERSION; }
 
 }  // namespace testsupport
 

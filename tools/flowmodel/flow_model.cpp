@@ -275,7 +275,14 @@ double step_length(const StressPeriod& p, int32_t kstp) {
 
 std::vector<int32_t> ibound(const ModelRecipe& s) {
   std::vector<int32_t> ib(static_cast<size_t>(s.ncol) * static_cast<size_t>(s.nrow) * static_cast<size_t>(s.nlay), 1);
-  for (size_t a = 0; a < ib.size(); a += static_cast<size_t>(s.ncol)) ib[a] = -1;
+  using CH = ModelRecipe::ConstantHead;
+  for (size_t a = 0; a < ib.size(); ++a) {
+    const int32_t j = static_cast<int32_t>(a % static_cast<size_t>(s.ncol)) + 1;
+    const int32_t i = static_cast<int32_t>((a / static_cast<size_t>(s.ncol)) % static_cast<size_t>(s.nrow)) + 1;
+    const bool east = j == s.ncol && s.constant_head != CH::West;
+    const bool edge = s.constant_head == CH::Edges && (i == 1 || i == s.nrow);
+    if (j == 1 || east || edge) ib[a] = -1;
+  }
   for (const auto& c : s.inactive) {
     if (c[0] < 1 || c[0] > s.ncol || c[1] < 1 || c[1] > s.nrow || c[2] < 1 || c[2] > s.nlay)
       throw std::invalid_argument("flow model: inactive cell outside the grid");
@@ -299,8 +306,14 @@ Files write_model(const ModelRecipe& s, const std::string& dir, const std::strin
 
   const size_t n = g.cells(), layer = static_cast<size_t>(g.nc) * static_cast<size_t>(g.nr);
   std::vector<double> h(n, s.ch_head), hold;
-  for (size_t a = 0; a < n; ++a)
-    if (g.ib[a] == 0) h[a] = s.hnoflo;
+  for (size_t a = 0; a < n; ++a) {
+    if (g.ib[a] == 0) {
+      h[a] = s.hnoflo;
+    } else if (s.constant_head == ModelRecipe::ConstantHead::WestEast &&
+               a % static_cast<size_t>(g.nc) == static_cast<size_t>(g.nc - 1)) {
+      h[a] = s.ch_head_east;
+    }
+  }
   Solver solver(s, g, c);
   const bool any_wells = std::any_of(s.periods.begin(), s.periods.end(), [](const StressPeriod& p) { return !p.wells.empty(); });
   std::vector<float> arr(n);

@@ -36,7 +36,13 @@ struct ModelRecipe {
   double hk = 10.0;          // horizontal hydraulic conductivity
   double vk = 1.0;           // vertical hydraulic conductivity
   double ss = 1.0e-4;        // specific storage
-  double ch_head = 50.0;     // column 1 is constant head at this level in every layer
+  // Constant-head cells of every layer: column 1 at `ch_head` (West); also the last column, at
+  // `ch_head_east` (WestEast: uniform flow along the rows); or every cell on the outer edge of
+  // the layer at `ch_head` (Edges: a well in the middle draws water radially).
+  enum class ConstantHead { West, WestEast, Edges };
+  ConstantHead constant_head = ConstantHead::West;
+  double ch_head = 50.0;
+  double ch_head_east = 40.0;
   std::vector<std::array<int32_t, 3>> inactive;  // (J, I, K) of no-flow cells
   double recharge = 0.0;     // rate per unit area into layer 1
   bool ghb = false;          // head-dependent boundary along the last column of layer 1
@@ -52,7 +58,8 @@ struct Files {
   std::string dis, heads, budget;
 };
 
-// IBOUND of the model: -1 constant head (column 1), 0 inactive, 1 variable head; J fastest.
+// IBOUND of the model: -1 constant head (as `constant_head` places them), 0 inactive, 1 variable
+// head; J fastest.
 std::vector<int32_t> ibound(const ModelRecipe& recipe);
 
 // Solves every time step and writes <dir>/<base>.dis, .hds and .cbc; returns their paths.

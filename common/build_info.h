@@ -1,0 +1,19 @@
+// The toolkit's version and the commit of the source tree the programs were built from, as the
+// build recorded them (tools/build_info.cmake writes their definitions).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace common {
+
+std::string_view toolkit_version();  // the project version, e.g. "0.1.0"
+std::string_view toolkit_commit();   // the commit's short hash ("-modified" after local changes), or "unknown"
+
+// The line a program's --version prints: "flowlog 0.1.0 (groundwater-analysis toolkit, commit ...)".
+inline std::string version_line(std::string_view program) {
+  return std::string(program) + " " + std::string(toolkit_version()) + " (groundwater-analysis toolkit, commit " +
+         std::string(toolkit_commit()) + ")";
+}
+
+}  // namespace common
