@@ -32,6 +32,7 @@ declare -A files=(
   [partrack_heads]="partrack/flowdata/heads.cpp partrack/flowdata/getlay.cpp"
   [partrack_cbf]="partrack/flowdata/readhq.cpp"
   [partrack_locations]="partrack/tracking/start_locations.cpp partrack/tracking/start_file.cpp partrack/tracking/getijk.cpp"
+  [partrack_time_points]="partrack/run/time_points.cpp partrack/tracking/getreq.cpp"
   [partrack_name_file]="partrack/run/name_file.cpp"
   [partrack_response_file]="partrack/prompt/strip.cpp partrack/prompt/answer.cpp partrack/prompt/kis.cpp partrack/prompt/cpfile.cpp partrack/prompt/getstr.cpp"
   [partrack_search_path]="partrack/run/command_line.cpp partrack/prompt/help_file.cpp"

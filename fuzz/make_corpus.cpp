@@ -167,6 +167,13 @@ void partrack_seeds(const fs::path& source) {
     seed("partrack_locations", form == 0 ? "endpoints_full_all" : "endpoints_compact_all", "\x00"s + ends);
   }
 
+  // Time-point files: byte 0 chooses backward tracking, a stop time and a pathline run.
+  seed("partrack_time_points", "plain", "\x00" "4  1.0\n0.5\n2.5\n6.0\n10.0\n"s);
+  seed("partrack_time_points", "factor", "\x00" "3,24.0\n0.01 first\n0.1,\n0.2\n"s);
+  seed("partrack_time_points", "past_the_end", "\x02" "6 1.0\n1\n2\n3\n4\n50\n60\n"s);
+  seed("partrack_time_points", "backward", "\x01" "2 1.0\n3.0\n8.0\n"s);
+  seed("partrack_time_points", "pathline", "\x04" "3 0.5\n2\n4\n16\n"s);
+
   seed("partrack_name_file", "small", std::string(fuzz::kNameFile));
   seed("partrack_name_file", "forms",
        "@ separators, quotes, text heads, data files, unknown types\n"

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (clang: libFuzzer with the address and undefined-behaviour sanitizers)
-# and runs each one from its seed corpus for FUZZ_SECONDS seconds (default 10), FUZZ_JOBS at a
-# time (default 2). A crash, a sanitizer report, a timeout (an input running longer than
-# FUZZ_TIMEOUT seconds, default 10), an out-of-memory or a leak fails the run, and the input that
-# caused it is printed (base64 and the start of a hex dump). Arguments: the targets to run
-# (default: all), e.g. bash fuzz/run.sh partrack_budget format
+# Builds the fuzz targets (clang: libFuzzer with the address and undefined-behaviour sanitizers;
+# FUZZ_BUILD_JOBS build jobs, default all cores) and runs each one from its seed corpus for
+# FUZZ_SECONDS seconds (default 10), FUZZ_JOBS at a time (default 2). A crash, a sanitizer report,
+# a timeout (an input running longer than FUZZ_TIMEOUT seconds, default 10), an out-of-memory or a
+# leak fails the run, and the input that caused it is printed (base64 and the start of a hex
+# dump). Arguments: the targets to run (default: all), e.g. bash fuzz/run.sh partrack_budget format
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
@@ -15,7 +15,7 @@ timeout="${FUZZ_TIMEOUT:-10}"
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DGWT_FUZZ=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
+cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
