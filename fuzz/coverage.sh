@@ -13,7 +13,7 @@ runs="${1:-}"
 build="${FUZZ_COV_DIR:-build-fuzz-cov}"
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DGWT_FUZZ=ON -DGWT_FUZZ_COVERAGE=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-$(nproc 2>/dev/null || echo 2)}" >/dev/null
 build="$(cd "$build" && pwd)"
 profdata="$(command -v llvm-profdata || command -v llvm-profdata-14)"
 cov="$(command -v llvm-cov || command -v llvm-cov-14)"
@@ -21,14 +21,14 @@ cov="$(command -v llvm-cov || command -v llvm-cov-14)"
 # The files of each target's reader.
 declare -A files=(
   [format]="common/fortran_compile.cpp common/fortran_steps.cpp common/fortran_write.cpp common/fortran_read.cpp common/fortran_fields.cpp common/fortran_numbers.cpp common/fortran_free_read.cpp"
-  [flowlog_budget]="flowlog/budget_file.cpp flowlog/flow_table.cpp"
+  [flowlog_budget]="flowlog/budget_file.cpp flowlog/flow_table.cpp common/budget_layout.cpp"
   [flowlog_measured]="flowlog/measured_flow.cpp flowlog/interpolation.cpp"
   [flowlog_dis]="flowlog/discretization.cpp common/array_input.cpp"
   [flowlog_conductivity]="flowlog/discretization.cpp"
   [partrack_dis]="partrack/flowdata/dis.cpp partrack/input/u1drel.cpp partrack/input/u2drel.cpp partrack/input/urdcom.cpp partrack/input/ureadi.cpp"
   [partrack_main_data]="partrack/rundef/main_record1.cpp partrack/rundef/main_records.cpp partrack/rundef/main_data_checks.cpp partrack/input/u2dint.cpp partrack/input/u2drel.cpp"
   [partrack_arrays]="common/array_input.cpp partrack/input/u2drel.cpp partrack/input/u2dint.cpp partrack/input/u1drel.cpp partrack/input/ulaprw.cpp partrack/input/ucolno.cpp"
-  [partrack_budget]="partrack/flowdata/rdbdnm.cpp partrack/flowdata/rdbudg.cpp partrack/flowdata/flows.cpp partrack/flowdata/addqls.cpp partrack/flowdata/addqar.cpp partrack/flowdata/boundary_face.cpp partrack/flowdata/budget_data.cpp"
+  [partrack_budget]="partrack/flowdata/rdbdnm.cpp partrack/flowdata/rdbudg.cpp partrack/flowdata/flows.cpp partrack/flowdata/addqls.cpp partrack/flowdata/addqar.cpp partrack/flowdata/boundary_face.cpp partrack/flowdata/budget_data.cpp common/budget_layout.cpp"
   [partrack_heads]="partrack/flowdata/heads.cpp partrack/flowdata/getlay.cpp"
   [partrack_cbf]="partrack/flowdata/readhq.cpp"
   [partrack_locations]="partrack/tracking/start_locations.cpp partrack/tracking/start_file.cpp partrack/tracking/getijk.cpp"

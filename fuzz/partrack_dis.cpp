@@ -5,8 +5,9 @@
 //
 // Grids of more than kFuzzCells cells are passed over once their dimensions are read: the program
 // takes up to 50 million, whose arrays would only measure the fuzzer's memory. Models of more than
-// kFuzzSteps time steps get no time-step summary (one listing line per step): a period of
-// 2,147,483,647 steps is a known fault with its own fix, and should not be reported again here.
+// kFuzzSteps time steps get no time-step summary: the reader takes up to 100,000 steps a period
+// and 1,000,000 in all, and a summary of one listing line per step would only measure the time
+// the fuzzer spends writing it.
 #include <cstddef>
 #include <cstdint>
 #include <numeric>
