@@ -19,7 +19,10 @@ int main(int argc, char** argv) {
   s.nlay = 3;
   s.recharge = 0.0005;
   s.ghb = true;
-  s.ghb_stage = 45.0;
+  // Heads above the top of the model (100): every layer stays fully saturated, as the confined
+  // solution assumes, so a main data file may also declare the top layer convertible.
+  s.ch_head = 120.0;
+  s.ghb_stage = 115.0;
   s.inactive = {{{12, 10, 3}}, {{11, 10, 3}}};
   for (int a = 3; a < argc; ++a) {
     const std::string w = argv[a];

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
+#include <sstream>
 
 #include "partrack/flowdata/dis.h"
 #include "partrack/rundef/main_data.h"
@@ -28,12 +30,51 @@ bool has_line(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// The time points of the time-point page's example, in tracking time: n and the factor, then one
+// point a line.
+std::vector<float> doc_time_points() {
+  std::istringstream in(testsupport::doc_examples("time-point-file.md").at("example.tim"));
+  int n = 0;
+  float factor = 0.0f;
+  in >> n >> factor;
+  std::vector<float> points;
+  std::string line;
+  std::getline(in, line);
+  for (int m = 0; m < n && std::getline(in, line); ++m) points.push_back(std::stof(line) * factor);
+  return points;
+}
+
+float field(const std::string& line, size_t first_column, size_t width) {
+  return std::stof(line.substr(first_column - 1, width));
+}
+
+// The run summary of the example run, as the console and the end of the listing file show it:
+// particle 2 stops in zone 2, particle 3 at the pumping well, 1 and 4 are still moving when the
+// flow model's last step ends.
+const std::vector<std::string> kExampleSummary = {
+    " TRAVEL TIME SUMMARY FOR ALL PARTICLES:",
+    " MINIMUM TRAVEL TIME =   9.89007E+01",
+    " MAXIMUM TRAVEL TIME =   2.00000E+02",
+    " AVERAGE TRAVEL TIME =   1.53926E+02",
+    "   50.0% OF THE PARTICLES HAD TRAVEL TIMES LESS THAN THE AVERAGE TRAVEL TIME",
+    "",
+    "       2 PARTICLES REMAIN ACTIVE",
+    "       1 PARTICLES STOPPED AT INTERNAL SINKS/SOURCES OR BOUNDARIES",
+    "       1 PARTICLES STOPPED IN AN AUTOMATIC TERMINATION ZONE",
+    "       0 PARTICLES WERE STRANDED IN INACTIVE CELLS",
+    "       0 PARTICLES WERE NOT RELEASED",
+    " -----",
+    "       4 PARTICLES ACCOUNTED FOR OUT OF A TOTAL OF       4"};
+
 TEST(DocsExamples, TheResponseFileReplaysTheRunUpToTheTracking) {
   TempDir d;
   write_example_run(d);
   auto r = run(d, {"example.rsp"});
-  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-  EXPECT_EQ(r.out, " " + kBanner + "\n");
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err << testsupport::read_file(d / "example.lst");
+  // A batch replay shows the banner and, at the end, the run summary; nothing else.
+  std::string console = " " + kBanner + "\n\n";
+  for (const std::string& line : kExampleSummary) console += line + "\n";
+  EXPECT_EQ(r.out, console);
   EXPECT_EQ(r.err, "");  // a normal end says nothing there
   const std::vector<std::string> start = {banner_field(),
                                           "",
@@ -114,26 +155,121 @@ TEST(DocsExamples, TheMainDataFileIsReadAsThePageSays) {
   EXPECT_EQ(t.TSTART, 0.0f);
 }
 
-// The whole example run, once the driver tracks: the time points are read, pathlines and endpoints
-// written and all four particles accounted for.
+// The whole example run: the time points are read, pathlines and endpoints written and every
+// particle ends as the starting-locations page says.
 TEST(DocsExamples, TheWholeExampleRunTracksItsParticles) {
   TempDir d;
   write_example_run(d);
   auto r = run(d, {"example.rsp"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err << testsupport::read_file(d / "example.lst");
   const std::vector<std::string> listing = read_lines(d / "example.lst");
-  const std::string accounted = "       4 PARTICLES ACCOUNTED FOR OUT OF A TOTAL OF       4";
-  if ((r.exit_code == 0 && !has_line(listing, accounted)) || r.out.find(" INTERNAL ERROR:") != std::string::npos)
-    GTEST_SKIP() << "partrack does not track yet: the run ends before its summary";
-  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-  for (const std::string& line : {std::string(" TIME AT BEGINNING OF SIMULATION =   0.000000E+00"),
-                                  std::string("     STRESS PERIOD =   2"),
-                                  std::string("  STARTING LOCATIONS HAVE BEEN READ FROM FILE"),
-                                  std::string(" NUMBER OF VALID PARTICLES =         4"),
-                                  std::string(" ******** PARTICLE TERMINATION INFORMATION"), accounted})
+  for (const char* line : {"  STARTING LOCATIONS HAVE BEEN READ FROM FILE", " NUMBER OF VALID PARTICLES =         4"})
     EXPECT_TRUE(has_line(listing, line)) << line;
-  EXPECT_GT(fs::file_size(d / "example.ptl"), 0u);
-  EXPECT_GT(fs::file_size(d / "example.end"), 0u);
+  const std::vector<std::string> termination = {
+      "  ******** PARTICLE TERMINATION INFORMATION",
+      " PARTICLE      1    IS ACTIVE IN ROW   9, COL   2, LAY   1  TIME=  2.0000E+02",
+      " PARTICLE      2  WAS STOPPED IN ROW   5, COL  12, LAY   1  TIME=  9.8901E+01",
+      " PARTICLE      3        EXITS IN ROW   5, COL   6, LAY   2  TIME=  1.6680E+02",
+      " PARTICLE      4    IS ACTIVE IN ROW   6, COL   6, LAY   1  TIME=  2.0000E+02",
+      ""};
+  std::vector<std::string> end_of_listing = termination;
+  end_of_listing.insert(end_of_listing.end(), kExampleSummary.begin(), kExampleSummary.end());
+  ASSERT_GE(listing.size(), end_of_listing.size());
+  EXPECT_EQ(std::vector<std::string>(listing.end() - static_cast<long>(end_of_listing.size()), listing.end()),
+            end_of_listing);
+
+  // Compact endpoint records (COMPACT on the options line): final zone, final node, ..., the
+  // termination code (10 * step + 1 terminated, + 2 in the stop zone, + 0 still moving).
+  const std::vector<std::string> endpoints = read_lines(d / "example.end");
+  ASSERT_EQ(endpoints.size(), 5u);
+  EXPECT_EQ(endpoints[0], "@ [ " + kBanner + "(COMPACT)(TREF=   0.100000E+01 ) ]");
+  const std::vector<std::pair<std::string, int>> ends = {{"  1     98", 90}, {"  2     60", 52}, {"  1    174", 81},
+                                                         {"  1     66", 90}};
+  for (size_t p = 0; p < ends.size(); ++p) {
+    ASSERT_EQ(endpoints[p + 1].size(), 138u) << endpoints[p + 1];
+    EXPECT_EQ(endpoints[p + 1].substr(0, 10), ends[p].first) << "particle " << p + 1;
+    EXPECT_EQ(std::stoi(endpoints[p + 1].substr(119, 6)), ends[p].second) << "particle " << p + 1;
+  }
+
+  // The pathline points written at the time points of the time-point file carry the negated
+  // time: at every point each particle then moving, particle 4 only from its release at 50 on
+  // (a release at a time point belongs to the segment after it) and particle 2 not after its
+  // stop at about 99.
+  const std::vector<float> points = doc_time_points();
+  ASSERT_EQ(points, (std::vector<float>{10.0f, 25.0f, 50.0f, 100.0f}));
+  std::vector<std::pair<float, int>> at_points, expected;
+  for (const std::string& line : read_lines(d / "example.ptl"))
+    if (line.size() == 88 && field(line, 61, 12) < 0.0f)
+      at_points.emplace_back(-field(line, 61, 12), std::stoi(line.substr(0, 7)));
+  for (float t : points)
+    for (int p : t < 99.0f ? std::vector<int>{1, 2, 3} : std::vector<int>{1, 3, 4})
+      expected.emplace_back(t, p);
+  EXPECT_EQ(at_points, expected);
   EXPECT_GT(fs::file_size(d / "example.cbf"), 0u);
+}
+
+// The time-point file of the page in a time-series run: the example's dialogue with output mode
+// 3 (which does not ask whether time points are wanted) and a time-series file in the name file.
+// Every record falls on a time point of the file, in the step holding it, at the position the
+// pathline run records for that time.
+TEST(DocsExamples, TheTimePointFileSetsTheTimesOfATimeSeriesRun) {
+  TempDir d;
+  write_example_run(d);
+  std::string rsp = testsupport::read_file(d / "example.rsp");
+  auto replace = [&](const std::string& from, const std::string& to) {
+    const size_t at = rsp.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    rsp.replace(at, from.size(), to);
+  };
+  replace("@RESPONSE: HELP LABEL = 2.1.6\n2\n", "@RESPONSE: HELP LABEL = 2.1.6\n3\n");
+  replace("* DO YOU WANT TO COMPUTE LOCATIONS AT SPECIFIC POINTS IN TIME ?\n@RESPONSE: HELP LABEL = 2.1.43\ny\n", "");
+  replace("example.nam", "series.nam");
+  testsupport::write_file(d / "series.rsp", rsp);
+  std::string nam = testsupport::read_file(d / "example.nam");
+  const std::string pathline = "PATHLINE      71  example.ptl";
+  ASSERT_NE(nam.find(pathline), std::string::npos);
+  nam.replace(nam.find(pathline), pathline.size(), "TIME-SERIES   72  example.tsr");
+  nam.replace(nam.find("example.lst"), 11, "series.lst");
+  testsupport::write_file(d / "series.nam", nam);
+
+  // The pathline run first, for the positions it records at the time points.
+  ASSERT_EQ(run(d, {"example.rsp"}).exit_code, 0);
+  std::map<std::pair<int, int>, std::string> pathline_xy;  // (time, particle) -> X and Y fields
+  for (const std::string& line : read_lines(d / "example.ptl"))
+    if (line.size() == 88 && field(line, 61, 12) < 0.0f)
+      pathline_xy[{static_cast<int>(-field(line, 61, 12)), std::stoi(line.substr(0, 7))}] = line.substr(8, 25);
+
+  auto r = run(d, {"series.rsp"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err << testsupport::read_file(d / "series.lst");
+  EXPECT_TRUE(has_line(read_lines(d / "series.lst"), "       4 PARTICLES ACCOUNTED FOR OUT OF A TOTAL OF       4"));
+  const std::vector<std::string> series = read_lines(d / "example.tsr");
+  ASSERT_FALSE(series.empty());
+  EXPECT_EQ(series[0], "@ [ " + kBanner + "(COMPACT)(TREF=   0.100000E+01 ) ]");
+  const std::vector<float> points = doc_time_points();
+  // Cumulative time steps: period 1 is step 1; period 2 (100 days, 4 steps, multiplier 1.2) ends
+  // its steps at 18.6, 41.0, 67.8 and 100.
+  const std::vector<int> steps = {2, 3, 4, 5};
+  std::vector<std::pair<int, int>> records, expected = {{0, 1}, {0, 2}, {0, 3}};
+  for (int n = 1; n <= 4; ++n)
+    for (int p : n < 4 ? std::vector<int>{1, 2, 3} : std::vector<int>{1, 3, 4}) expected.emplace_back(n, p);
+  for (size_t m = 1; m < series.size(); ++m) {
+    const std::string& line = series[m];
+    ASSERT_EQ(line.size(), 93u) << line;
+    const int n = std::stoi(line.substr(0, 4)), p = std::stoi(line.substr(5, 7));
+    records.emplace_back(n, p);
+    const float t = field(line, 74, 12);
+    if (n == 0) {
+      EXPECT_EQ(t, 0.0f) << line;
+      continue;
+    }
+    ASSERT_LE(n, 4) << line;
+    EXPECT_EQ(t, points[static_cast<size_t>(n - 1)]) << line;
+    EXPECT_EQ(std::stoi(line.substr(86, 7)), steps[static_cast<size_t>(n - 1)]) << line;
+    const auto same = pathline_xy.find({static_cast<int>(t), p});
+    ASSERT_NE(same, pathline_xy.end()) << line;
+    EXPECT_EQ(line.substr(21, 25), same->second) << line;
+  }
+  EXPECT_EQ(records, expected);
 }
 
 }  // namespace
