@@ -101,6 +101,10 @@ void partrack_seeds(const fs::path& source) {
        "INTERNAL 1.0 (FREE) 0\n5 5\nCONSTANT 10\nCONSTANT 6\nCONSTANT 4\nCONSTANT 0\n"
        "1.0 1 1.0 SS\n100 3 1.2 TR\n");
 
+  seed("partrack_dis", "period_orders",
+       "# transient, steady-state and transient periods\n1 1 2 3 4 2\n0\nCONSTANT 10\nCONSTANT 10\n"
+       "CONSTANT 5\nCONSTANT 0\n10 2 1.2 TR\n1 1 1 SS\n5 1 1 TR\n");
+
   seed("partrack_main_data", "small", m.main);
   std::string options = m.main;
   options.replace(options.find("COMPACT"), 7, "compact binary xsection");
