@@ -1,6 +1,6 @@
-// Whole partrack runs on a generated steady model of 1,100,000 cells (22 columns, 1000 rows, 50
+// Whole partrack runs on a generated steady model of 1,035,400 cells (62 columns, 334 rows, 50
 // layers; constant heads on the west and east columns, recharge on top) with one particle in
-// every variable-head cell, 1,000,000 in all: the real program in endpoint mode and in pathline
+// every variable-head cell, 1,002,000 in all: the real program in endpoint mode and in pathline
 // mode, each in a child process (wall time and peak memory), beside the parts of the same work
 // done on their own in this process: the tracking alone (flolin for every particle with the same
 // flow data), the work file alone (the start records written, rewritten and read as a run does),

@@ -40,7 +40,7 @@ std::string pathline_file(int64_t points, int32_t form) {
   partrack::GridModel g;
   std::string error;
   if (!tracks::read_grid((work_dir() / "grid.dis").string(), g, error)) throw std::runtime_error(error);
-  tracks::Spec s;
+  tracks::TrackRecipe s;
   s.particles = 1000;
   s.min_points = static_cast<int32_t>(points / 1000);
   s.steps = 4;

@@ -21,7 +21,9 @@ Verbs:
   export vtk DIS -o OUT.vtu        the grid as VTK XML hexahedra
   export csv DIS FILE -o OUT.csv   one row per point or endpoint
 
-Pictures are PNG, SVG or PDF, as the output file's extension says.
+Pictures are PNG, SVG or PDF, as the output file's extension says. The three
+forms of one run draw the same picture: a binary file's values are drawn to
+the six digits the text forms hold; exports keep them whole.
 Outputs appear only when complete: an error leaves no partial file.
 
   gwview --help          this text

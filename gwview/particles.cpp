@@ -44,7 +44,7 @@ ParticlePainter::ParticlePainter(common::Io& io, const Options& o, const ViewMod
     used_category_[static_cast<size_t>(Termination::Unknown)] = s.count > 0;
     return;
   }
-  const RecordStore ep(io, m, o.endpoints, OutputKind::None, kStoreUnit2);
+  const RecordStore ep(io, m, o.endpoints, OutputKind::None, Values::TextDigits, kStoreUnit2);
   if (ep.kind() != OutputKind::Endpoint)
     fail(io, "'" + o.endpoints + "' is a " + std::string(partrack::output_kind_name(ep.kind())) +
                  " file, not an endpoint file");

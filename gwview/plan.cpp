@@ -41,7 +41,7 @@ void draw_plan(common::Io& io, const Options& o) {
   if (o.layer > g.NLAY)
     usage_error(io, "--layer " + std::to_string(o.layer) + ": the grid has " + std::to_string(g.NLAY) + " layers",
                 "plan");
-  const RecordStore f(io, m, o.file, o.kind);
+  const RecordStore f(io, m, o.file, o.kind, Values::TextDigits);
   const ParticlePainter painter(io, o, m, f);
 
   std::vector<LegendItem> items;

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
 #include "gwview/fail.h"
 #include "gwview/output_file.h"
+#include "common/fortran_format.h"
 #include "partrack/tracking/output_form.h"
 
 namespace gwview {
@@ -42,9 +44,57 @@ struct CellCheck {
   }
 };
 
+// `v` through the formatter and the reader of the text forms.
+float text_digits_exactly(float v) {
+  if (!std::isfinite(v)) return v;
+  std::string field;
+  field.reserve(16);
+  fortran::put_e(field, v, 12, 5, 1);
+  float r = v;
+  return fortran::parse_real_field(field, 5, r) ? r : v;
+}
+
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 }  // namespace
 
-RecordStore::RecordStore(common::Io& io, const ViewModel& m, const std::string& path, OutputKind kind, int store_unit)
+// A binary file's every real passes here when it is drawn, so the formatter's way (over 100 ns a
+// value) would make drawing a binary file four times slower. In double: the six digits m of |v|
+// (|v| / 10^q lies in [1e5, 1e6), with an error below 1e-10 as every power of ten used is exact),
+// then m * 10^q to float. Where the exact value decides, the formatter's way is taken: a
+// fraction near one half (the formatter rounds half to even on the exact value), and m * 10^q
+// near the middle of two floats (the double rounded once more); and outside 1e-15 to 1e27.
+float text_digits(float v) {
+  const double a = std::fabs(static_cast<double>(v));
+  if (!(a >= 1e-15 && a < 1e27)) return text_digits_exactly(v);
+  // The decimal exponent from the binary one: 2^b <= a < 2^(b+1) gives floor(b log10 2) or one more.
+  uint64_t abits;
+  std::memcpy(&abits, &a, sizeof abits);
+  const int b = static_cast<int>((abits >> 52) & 0x7ff) - 1023;
+  int e = (b * 78913) >> 18;  // floor(b * log10 2) for |b| < 1024
+  int q = e - 5;
+  double s = q >= 0 ? a / kPow10[q] : a * kPow10[-q];
+  if (s >= 1e6) {
+    ++e;
+    q = e - 5;
+    s = q >= 0 ? a / kPow10[q] : a * kPow10[-q];
+  }
+  if (!(s >= 1e5 && s < 1e6)) return text_digits_exactly(v);
+  const double whole = std::floor(s), frac = s - whole;
+  if (std::fabs(frac - 0.5) < 1e-6) return text_digits_exactly(v);
+  const double m = frac > 0.5 ? whole + 1 : whole;
+  const double d = q >= 0 ? m * kPow10[q] : m / kPow10[-q];
+  uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  const uint64_t low = bits & ((uint64_t{1} << 29) - 1), half = uint64_t{1} << 28;  // bits below a float's
+  if (low + 4 >= half && low <= half + 4) return text_digits_exactly(v);
+  const float r = static_cast<float>(d);
+  return v < 0 ? -r : r;
+}
+
+RecordStore::RecordStore(common::Io& io, const ViewModel& m, const std::string& path, OutputKind kind, Values values,
+                         int store_unit)
     : io_(io), m_(m), path_(path), store_unit_(store_unit) {
   if (!io.units.open(kRecordsUnit, path, common::OpenStatus::Old, common::Form::Stream))
     fail(io, "cannot open '" + path + "': " + std::strerror(errno));
@@ -53,6 +103,7 @@ RecordStore::RecordStore(common::Io& io, const ViewModel& m, const std::string& 
   if (rd.open(kind) != partrack::ReadResult::Ok) fail(io, "cannot read '" + path + "': " + rd.error());
   sum_.kind = rd.kind() == OutputKind::None ? OutputKind::Pathline : rd.kind();
   sum_.form = rd.header().form;
+  round_ = values == Values::TextDigits && sum_.form == partrack::kFormBinary;
   if (!io.units.open(store_unit_, "", common::OpenStatus::Scratch, common::Form::Stream))
     fail(io, std::string("cannot open a scratch file: ") + std::strerror(errno));
   buf_.reserve(kStoreBuffer);
@@ -88,6 +139,13 @@ void RecordStore::read_all(partrack::OutputReader& rd) {
   partrack::ReadResult st;
   while ((st = rd.next(r)) == partrack::ReadResult::Ok) {
     const int64_t n = rd.records();
+    if (round_) {
+      if constexpr (std::is_same_v<Rec, EndpointRecord>) {
+        for (float* v : {&r.x, &r.y, &r.zl, &r.t, &r.x0, &r.y0, &r.zl0, &r.tr}) *v = text_digits(*v);
+      } else {
+        for (float* v : {&r.x, &r.y, &r.zl, &r.z, &r.t}) *v = text_digits(*v);
+      }
+    }
     std::string bad;
     double t, z;
     if constexpr (std::is_same_v<Rec, EndpointRecord>) {

@@ -35,12 +35,20 @@ struct RecordSummary {
   std::vector<uint32_t> points_of; // pathlines: points per particle number
 };
 
+// The real values a store holds: as the file holds them, or (pictures) a binary file's values
+// rounded to the six significant digits the text forms write, so that the full, compact and
+// binary files of one run draw the very same picture. Exports keep the binary values whole.
+enum class Values { AsWritten, TextDigits };
+
+// `v` as the text forms write it (E12.5 after 1P: six significant digits) and read it back.
+float text_digits(float v);
+
 class RecordStore {
  public:
   // Opens, recognises and reads `path` (the kind named, or recognised when None); stops with a
   // message naming the file on damage or on records that do not fit the model's grid.
   RecordStore(common::Io& io, const ViewModel& m, const std::string& path, OutputKind kind,
-              int store_unit = kStoreUnit);
+              Values values = Values::AsWritten, int store_unit = kStoreUnit);
 
   // The most points grouping holds in memory at a time (tests make it small).
   void set_group_points(size_t n) { group_points_ = n; }
@@ -76,6 +84,7 @@ class RecordStore {
   std::string path_;
   RecordSummary sum_;
   int store_unit_;
+  bool round_ = false;
   size_t group_points_ = kGroupPoints;
   size_t record_bytes_ = 0;
   std::vector<unsigned char> buf_;

@@ -39,7 +39,7 @@ void draw_section(common::Io& io, const Options& o) {
   if (!along_row && o.column > g.NCOL)
     usage_error(io, "--column " + std::to_string(o.column) + ": the grid has " + std::to_string(g.NCOL) + " columns",
                 "section");
-  const RecordStore f(io, m, o.file, o.kind);
+  const RecordStore f(io, m, o.file, o.kind, Values::TextDigits);
   const ParticlePainter painter(io, o, m, f);
 
   // The cells of the section, left to right: along a row the columns 1..NCOL (x grows), along a

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string form = argc > 4 ? argv[4] : "full";
-  tracks::Spec s;
+  tracks::TrackRecipe s;
   if (argc > 5) s.particles = std::atoi(argv[5]);
   if (argc > 6) s.min_points = std::atoi(argv[6]);
   if (argc > 7) s.steps = std::atoi(argv[7]);

@@ -148,7 +148,7 @@ void read_name_file(Session& s, std::string_view banner) {
   UnitRegistry& reg = s.registry;
   common::UnitTable& units = s.io.units;
 
-  // 1. Messages written before the listing file exists go to a discardable scratch file.
+  // Messages written before the listing file exists go to a discardable scratch file.
   if (!units.open(reg.listing_unit, "", common::OpenStatus::Scratch, common::Form::Text)) {
     std::string msg = " ERROR OPENING FILE TO UNIT ";
     fortran::put_i(msg, reg.listing_unit, 3);
@@ -156,7 +156,7 @@ void read_name_file(Session& s, std::string_view banner) {
     common::stop(common::kExitError);
   }
 
-  // 2. The name file.
+  // The name file.
   show_prompt(s, "ENTER THE NAME FILE:");
   std::string name;
   getstr(s, name, kLine, -1, kHelpLabelNameFile);
@@ -192,7 +192,7 @@ void read_name_file(Session& s, std::string_view banner) {
     }
     announce_inputs(s, nam, has_list);
 
-    // 5. The listing file, new or replaced.
+    // The listing file, new or replaced.
     int32_t lunit = reg.listing_unit;
     units.set_use(lunit, file_use("LIST"));
     opnfil(s.io, lunit, listing_name, kOpenOldOrNew, 0, reg.batch);
@@ -257,7 +257,7 @@ void read_name_file(Session& s, std::string_view banner) {
     }
   }
 
-  // 8. (A name file without significant lines leaves the listing on the scratch unit.)
+  // A name file without significant lines leaves the listing on the scratch unit.
   units.at(reg.listing_unit).write_line("");
   units.close(nunit);
 }

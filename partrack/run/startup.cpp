@@ -15,7 +15,7 @@
 namespace partrack {
 
 void start_up(Session& s, Startup& st) {
-  // 1. Defaults.
+  // Defaults.
   UnitRegistry& reg = s.registry;
   reg = UnitRegistry{};
   st.banner.assign(kBanner);
@@ -31,31 +31,31 @@ void start_up(Session& s, Startup& st) {
   for (size_t d = 0; d < reg.deferred_unit.size(); ++d)
     units.set_use(reg.deferred_unit[d], file_use(reg.slot_type[11 + d]));
 
-  // 2. Where the help files are.
+  // Where the help files are.
   std::string path;
   read_search_path(s.io, kSearchUnit, path);
   std::string_view prefix = trimmed(path);
   st.help_path = help_file_path(prefix, kHelpFile);
   st.short_help_path = help_file_path(prefix, kShortHelpFile);
 
-  // 3. The source of answers.
+  // The source of answers.
   std::string rsp(kResponseFile);
   const std::string banners[1] = {st.banner};
   kis(s, first_command_argument(s.command_tail), kRecordUnit, kReplayUnit, kHelpUnit, kShortHelpUnit, kListingUnit,
       rsp, st.help_path, st.short_help_path, banners, st.banner);
   s.response.name = rsp;
 
-  // 4. Batch and silent flags.
+  // Batch and silent flags.
   reg.batch = s.prompt.interactive() ? 0 : 1;
   reg.silent = s.prompt.silent() ? 1 : 0;
 
-  // 5. The file-type slots are the registry's defaults; no unit is given yet.
+  // The file-type slots are the registry's defaults; no unit is given yet.
   reg.slot_unit.fill(0);
 
-  // 6. The name file.
+  // The name file.
   read_name_file(s, st.banner);
 
-  // 7. Deferred files take the units that the name file gave them.
+  // Deferred files take the units that the name file gave them.
   for (size_t d = 0; d < reg.deferred_unit.size(); ++d) {
     int32_t u = reg.slot_unit[11 + d];
     if (u != 0) reg.deferred_unit[d] = u;

@@ -258,7 +258,8 @@ ReadResult OutputReader::next_line(size_t columns) {
   size_t len = line_.size();
   while (len > columns && line_[len - 1] == ' ') --len;
   if (len != columns)
-    return damaged(where + " holds " + std::to_string(len) + " characters; a " + std::string(output_kind_name(kind_)) +
+    return damaged(where + " holds " + std::to_string(len) + " characters; " +
+                   (kind_ == OutputKind::Endpoint ? "an " : "a ") + std::string(output_kind_name(kind_)) +
                    " record of this form has " + std::to_string(columns));
   ++records_;
   return ReadResult::Ok;

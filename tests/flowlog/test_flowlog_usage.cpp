@@ -1,5 +1,4 @@
 // flowlog --help, -h and --version: a text on standard output and a normal end, without a question.
-#include <regex>
 
 #include "tests/support/test_support.h"
 
@@ -21,9 +20,7 @@ TEST(FlowlogUsage, HelpAndVersionGoToStandardOutputAndEndNormally) {
   }
   auto r = testsupport::run_program(testsupport::flowlog_exe(), {"--version"}, d.path());
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_TRUE(std::regex_match(r.out, std::regex("flowlog " + testsupport::project_version() +
-                                                 R"( \(groundwater-analysis toolkit, commit ([0-9a-f]{12}(-modified)?|unknown)\)
-)")))
+  EXPECT_TRUE(testsupport::is_version_line(r.out, "flowlog"))
       << r.out;
   EXPECT_TRUE(std::filesystem::is_empty(d.path()));
 }

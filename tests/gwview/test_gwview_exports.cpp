@@ -1,13 +1,20 @@
-// gwview's exports read back the way users read them: VTK XML through the VTK library (Debian's
-// python3-vtk9; skipped where no python3 imports it) and CSV through Python's csv module, both
-// compared with the values of the file exported, read from its text with the record layout.
+// gwview's exports of complete partrack runs read back the way users read them: VTK XML through
+// the VTK library (Debian's python3-vtk9; skipped where no python3 imports it) and CSV through
+// Python's csv module, compared with the records of the file exported (as partrack's reader reads
+// them, or as Python reads the full form's text by its columns) and with the grid.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
 
 #include "tests/gwview/gwview_fixture.h"
 
 namespace {
 
 using namespace gwview_test;
+using partrack::EndpointRecord;
+using partrack::PathlineRecord;
+using partrack::TimeSeriesRecord;
 
 // Reads the pathline file (full text form, fields by column) and the exports; prints "ok" or
 // what differs.
@@ -52,22 +59,66 @@ for p in particles:
 print('ok')
 )";
 
-const char* kCheckPoints = R"(import sys
-from vtkmodules.vtkIOXML import vtkXMLPolyDataReader
-rd = vtkXMLPolyDataReader(); rd.SetFileName(sys.argv[1]); rd.Update(); o = rd.GetOutput()
-pd = o.GetPointData()
-print(o.GetNumberOfPoints(), o.GetNumberOfVerts(), pd.GetNumberOfArrays(), *o.GetPoint(0))
-)";
+// A table of expected values: names, their types ('i' integer, 'r' float), rows.
+struct Table {
+  std::vector<std::string> names;
+  std::string types;
+  std::vector<std::vector<double>> rows;
+};
+void write_table(const fs::path& p, const Table& t) {
+  std::string s;
+  for (const std::string& n : t.names) s += n + ' ';
+  s += '\n';
+  s += t.types + '\n';
+  char b[40];
+  for (const auto& row : t.rows) {
+    for (size_t c = 0; c < row.size(); ++c) {
+      if (t.types[c] == 'i') std::snprintf(b, sizeof b, "%lld ", static_cast<long long>(row[c]));
+      else std::snprintf(b, sizeof b, "%.9g ", row[c]);  // every float reads back the same
+      s += b;
+    }
+    s += '\n';
+  }
+  testsupport::write_file(p, s);
+}
 
-const char* kCheckGrid = R"(import sys
-from vtkmodules.vtkIOXML import vtkXMLUnstructuredGridReader
-rd = vtkXMLUnstructuredGridReader(); rd.SetFileName(sys.argv[1]); rd.Update(); o = rd.GetOutput()
-cd = o.GetCellData()
-names = sorted(cd.GetArrayName(a) for a in range(cd.GetNumberOfArrays()))
-# The cell of (J, I, K) = (23, 23, 3): layer 3 comes after two layers of 625 cells.
-c = 2 * 625 + 22 * 25 + 22
-print(o.GetNumberOfPoints(), o.GetNumberOfCells(), ','.join(names), o.GetCellType(0),
-      cd.GetArray('ibound').GetValue(c), cd.GetArray('layer').GetValue(c), *o.GetCell(c).GetBounds())
+// csv.tab vtk.tab export.csv export.vtp LINES VERTS ZTOL: the CSV holds the rows of csv.tab (its
+// header the names, every real in plain decimals reading back as the same float); the VTK file
+// holds the points of vtk.tab in order, with x, y, z (z within ZTOL) and the other names as point
+// arrays of those values, and LINES polylines and VERTS vertices. Prints "ok".
+const char* kCheckExport = R"(import sys, csv, struct
+from vtkmodules.vtkIOXML import vtkXMLPolyDataReader
+f32 = lambda v: struct.unpack('f', struct.pack('f', float(v)))[0]
+def table(name):
+    lines = open(name).read().splitlines()
+    names, types = lines[0].split(), lines[1]
+    rows = [[int(v) if t == 'i' else f32(v) for v, t in zip(l.split(), types)] for l in lines[2:]]
+    return names, types, rows
+names, types, want = table(sys.argv[1])
+got = list(csv.reader(open(sys.argv[3], newline='')))
+assert got[0] == names, (got[0], names)
+assert len(got) - 1 == len(want), (len(got) - 1, len(want))
+for n, (g, w) in enumerate(zip(got[1:], want)):
+    for name, t, a, b in zip(names, types, g, w):
+        if t == 'i':
+            assert int(a) == b, (n, name, a, b)
+        else:
+            assert 'e' not in a.lower() and f32(a) == b, (n, name, a, b)
+vnames, vtypes, vwant = table(sys.argv[2])
+rd = vtkXMLPolyDataReader(); rd.SetFileName(sys.argv[4]); rd.Update(); o = rd.GetOutput()
+assert o.GetNumberOfPoints() == len(vwant), (o.GetNumberOfPoints(), len(vwant))
+assert o.GetNumberOfLines() == int(sys.argv[5]), o.GetNumberOfLines()
+assert o.GetNumberOfVerts() == int(sys.argv[6]), o.GetNumberOfVerts()
+ztol = float(sys.argv[7])
+pd = o.GetPointData()
+arrays = sorted(pd.GetArrayName(a) for a in range(pd.GetNumberOfArrays()))
+assert arrays == sorted(vnames[3:]), (arrays, vnames[3:])
+for p, w in enumerate(vwant):
+    x, y, z = o.GetPoint(p)
+    assert (x, y) == (w[0], w[1]) and abs(z - w[2]) <= ztol, (p, (x, y, z), w[:3])
+    for name, v in zip(vnames[3:], w[3:]):
+        assert pd.GetArray(name).GetValue(p) == v, (p, name, pd.GetArray(name).GetValue(p), v)
+print('ok')
 )";
 
 class GwviewVtk : public ::testing::Test {
@@ -80,14 +131,14 @@ class GwviewVtk : public ::testing::Test {
   std::string py_;
 };
 
-TEST_F(GwviewVtk, PathlinesReadBackWithTheirValues) {
-  for (const char* flowcase : {"steady_well", "transient"}) {
+const char* const kModels[] = {"steady_well", "transient", "generated"};
+
+TEST_F(GwviewVtk, FullFormPathlinesReadBackAsTheFileHoldsThem) {
+  for (const char* flowcase : kModels) {
     SCOPED_TRACE(flowcase);
     TempDir d;
-    tracks::Spec spec;
-    spec.particles = 6;
-    spec.steps = 3;  // interleaved
-    const TrackRun run = make_run(d.path(), flowcase, partrack::kFormFull, spec);
+    const TrackRun run = make_run(d.path(), flowcase, trackrun::kFull);
+    ASSERT_EQ(run.paths.result.exit_code, 0);
     ASSERT_EQ(run_gwview(d.path(), {"export", "csv", run.dis, run.pathline, "-o", "p.csv"}).exit_code, 0);
     ASSERT_EQ(run_gwview(d.path(), {"export", "vtk", run.dis, run.pathline, "-o", "p.vtp"}).exit_code, 0);
     RunResult r = python(py_, d.path(), kCheckPathlines, {run.pathline.string(), "p.csv", "p.vtp"});
@@ -95,32 +146,147 @@ TEST_F(GwviewVtk, PathlinesReadBackWithTheirValues) {
   }
 }
 
-TEST_F(GwviewVtk, EndpointsAndTimeSeriesAsVertices) {
-  TempDir d;
-  tracks::Spec spec;
-  spec.particles = 6;
-  spec.time_points = 3;
-  const TrackRun run = make_run(d.path(), "steady_well", partrack::kFormCompact, spec);
-  ASSERT_EQ(run_gwview(d.path(), {"export", "vtk", run.dis, run.endpoint, "-o", "e.vtp"}).exit_code, 0);
-  RunResult r = python(py_, d.path(), kCheckPoints, {"e.vtp"});
-  // Six endpoints, each a vertex with 16 fields; the first at the right edge (x 2610), y 217.5
-  // (the middle of the first sixth of the grid's 2,610 m), z at local z 0.5 of layer 3 (0 to 40).
-  EXPECT_EQ(r.out, "6 6 16 2610.0 217.5 20.0\n") << r.err;
-  ASSERT_EQ(run_gwview(d.path(), {"export", "vtk", run.dis, run.timeseries, "-o", "t.vtp"}).exit_code, 0);
-  r = python(py_, d.path(), kCheckPoints, {"t.vtp"});
-  EXPECT_EQ(r.out.substr(0, 8), "24 24 8 ") << r.err;  // four time points (0 to 3) of six particles
+// Endpoint, pathline and time-series files of the compact and binary forms: both exports against
+// the records as partrack's reader reads them; the endpoints' elevations from their local z in
+// their cells.
+TEST_F(GwviewVtk, EveryKindInTheNodeFormsReadsBackWithItsRecords) {
+  for (const char* flowcase : kModels) {
+    for (int32_t form : {trackrun::kCompact, trackrun::kBinary}) {
+      SCOPED_TRACE(std::string(flowcase) + " " + trackrun::form_word(form));
+      TempDir d;
+      const TrackRun run = make_run(d.path(), flowcase, form);
+      ASSERT_EQ(run.paths.result.exit_code + run.series.result.exit_code, 0);
+      partrack::GridModel g;
+      std::string error;
+      ASSERT_TRUE(tracks::read_grid(run.dis.string(), g, error)) << error;
+
+      // Pathlines: the CSV in file order, the polylines by particle.
+      Table pc{{"particle", "x", "y", "local_z", "z", "time", "column", "row", "layer", "node", "time_step"}, "irrrrriiiii", {}};
+      Table pv{{"x", "y", "z", "particle", "time", "time_point", "layer", "column", "row", "local_z", "time_step"},
+               "rrriririiri", {}};
+      for (const PathlineRecord& p : run.paths.pathlines)
+        pc.rows.push_back({double(p.ip), p.x, p.y, p.zl, p.z, p.t, double(p.j), double(p.i), double(p.k), double(p.node),
+                           double(p.kstp)});
+      std::vector<PathlineRecord> grouped = run.paths.pathlines;
+      std::stable_sort(grouped.begin(), grouped.end(), [](const auto& a, const auto& b) { return a.ip < b.ip; });
+      for (const PathlineRecord& p : grouped)
+        pv.rows.push_back({p.x, p.y, p.z, double(p.ip), std::fabs(p.t), p.t < 0 ? 1.0 : 0.0, double(p.k), double(p.j),
+                           double(p.i), p.zl, double(p.kstp)});
+      size_t particles = 0;
+      for (size_t n = 0; n < grouped.size(); ++n) particles += n == 0 || grouped[n].ip != grouped[n - 1].ip;
+
+      // Endpoints: one vertex each, at the elevation of its local z between its cell's bottom and top.
+      Table ec{{"record", "final_zone", "final_column", "final_row", "final_layer", "final_node", "final_x", "final_y",
+                "final_local_z", "final_time", "start_x", "start_y", "start_local_z", "start_column", "start_row",
+                "start_layer", "start_node", "start_zone", "release_step", "termination_code", "release_time"},
+               "iiiiiirrrrrrriiiiiiir", {}};
+      Table ev{{"x", "y", "z", "local_z", "time", "start_x", "start_y", "start_local_z", "release_time", "final_zone", "layer",
+                "column", "row", "start_layer", "start_column", "start_row", "start_zone", "release_step", "termination_code"},
+               "rrrrrrrrriiiiiiiiii", {}};
+      int n = 0;
+      for (const EndpointRecord& e : run.paths.endpoints) {
+        ec.rows.push_back({double(++n), double(e.izone), double(e.j), double(e.i), double(e.k), double(e.node), e.x, e.y,
+                           e.zl, e.t, e.x0, e.y0, e.zl0, double(e.j0), double(e.i0), double(e.k0), double(e.node0),
+                           double(e.izone0), double(e.kstp), double(e.icode), e.tr});
+        const size_t c = g.cell(e.j, e.i, e.k);
+        const double z = g.BOTELEV[c] + e.zl * (g.TOPELEV[c] - g.BOTELEV[c]);
+        ev.rows.push_back({e.x, e.y, z, e.zl, e.t, e.x0, e.y0, e.zl0, e.tr, double(e.izone), double(e.k), double(e.j),
+                           double(e.i), double(e.k0), double(e.j0), double(e.i0), double(e.izone0), double(e.kstp),
+                           double(e.icode)});
+      }
+
+      // Time series: one vertex each, in file order.
+      Table tc{{"time_point", "particle", "column", "row", "layer", "node", "x", "y", "z", "local_z", "time", "time_step"},
+               "iiiiiirrrrri", {}};
+      Table tv{{"x", "y", "z", "time_point", "particle", "time", "layer", "column", "row", "local_z", "time_step"},
+               "rrriiriiiri", {}};
+      for (const TimeSeriesRecord& t : run.series.series) {
+        tc.rows.push_back({double(t.itp), double(t.ip), double(t.j), double(t.i), double(t.k), double(t.node), t.x, t.y, t.z,
+                           t.zl, t.t, double(t.kstp)});
+        tv.rows.push_back({t.x, t.y, t.z, double(t.itp), double(t.ip), t.t, double(t.k), double(t.j), double(t.i), t.zl,
+                           double(t.kstp)});
+      }
+      ASSERT_GT(run.paths.pathlines.size(), 50u);
+      ASSERT_GT(run.series.series.size(), 20u);
+
+      struct Kind {
+        const char* name;
+        const fs::path& file;
+        const Table &csv, &vtk;
+        size_t lines, verts;
+        const char* ztol;
+      };
+      const std::string n_ep = std::to_string(ec.rows.size()), n_ts = std::to_string(tc.rows.size());
+      const Kind kinds[] = {{"p", run.pathline, pc, pv, particles, 0, "0"},
+                            {"e", run.endpoint, ec, ev, 0, ec.rows.size(), "1e-4"},
+                            {"t", run.timeseries, tc, tv, 0, tc.rows.size(), "0"}};
+      for (const Kind& k : kinds) {
+        const std::string b(k.name);
+        write_table(d / (b + "_csv.tab"), k.csv);
+        write_table(d / (b + "_vtk.tab"), k.vtk);
+        ASSERT_EQ(run_gwview(d.path(), {"export", "csv", run.dis, k.file, "-o", b + ".csv"}).exit_code, 0);
+        ASSERT_EQ(run_gwview(d.path(), {"export", "vtk", run.dis, k.file, "-o", b + ".vtp"}).exit_code, 0);
+        RunResult r = python(py_, d.path(), kCheckExport,
+                             {b + "_csv.tab", b + "_vtk.tab", b + ".csv", b + ".vtp", std::to_string(k.lines),
+                              std::to_string(k.verts), k.ztol});
+        EXPECT_EQ(r.out, "ok\n") << k.name << ": " << r.err;
+      }
+    }
+  }
 }
 
-TEST_F(GwviewVtk, GridAsHexahedraWithIbound) {
-  TempDir d;
-  const TrackRun run = make_run(d.path(), "steady_well", partrack::kFormFull, tracks::Spec{});
-  ASSERT_EQ(run_gwview(d.path(), {"export", "vtk", run.dis, "--main", run.main, "-o", "grid.vtu"}).exit_code, 0);
-  RunResult r = python(py_, d.path(), kCheckGrid, {"grid.vtu"});
-  // 1,875 hexahedra (type 12); cell (23, 23, 3) is inactive, its x from 2010 to 2210 (the widths
-  // of columns 1 to 22 add up to 2,010 m), y from 400 to 600 (rows 23 to 25 are 200 m wide), z 0
-  // to 40.
-  EXPECT_EQ(r.out, "15000 1875 column,confining_bed,ibound,layer,row,zone 12 0 3 2010.0 2210.0 400.0 600.0 0.0 40.0\n")
-      << r.err;
+// The grid: points, hexahedra, cell arrays, and three cells by their values and bounds: one of
+// the inactive block, one constant-head cell, one of zone 2 (zone 1 in the generated model).
+const char* kCheckGrid = R"(import sys
+from vtkmodules.vtkIOXML import vtkXMLUnstructuredGridReader
+rd = vtkXMLUnstructuredGridReader(); rd.SetFileName(sys.argv[1]); rd.Update(); o = rd.GetOutput()
+cd = o.GetCellData()
+names = sorted(cd.GetArrayName(a) for a in range(cd.GetNumberOfArrays()))
+types = set(o.GetCellType(c) for c in range(o.GetNumberOfCells()))
+print(o.GetNumberOfPoints(), o.GetNumberOfCells(), ','.join(names), *types)
+for c in map(int, sys.argv[2:]):
+    print(cd.GetArray('ibound').GetValue(c), cd.GetArray('zone').GetValue(c), cd.GetArray('layer').GetValue(c),
+          cd.GetArray('column').GetValue(c), cd.GetArray('row').GetValue(c), *['%g' % v for v in o.GetCell(c).GetBounds()])
+)";
+
+TEST_F(GwviewVtk, GridAsHexahedraWithCellTypesAndZones) {
+  for (const char* flowcase : kModels) {
+    SCOPED_TRACE(flowcase);
+    TempDir d;
+    const TrackRun run = make_run(d.path(), flowcase, trackrun::kFull);
+    ASSERT_EQ(run.paths.result.exit_code, 0);
+    ASSERT_EQ(run_gwview(d.path(), {"export", "vtk", run.dis, "--main", run.main, "-o", "grid.vtu"}).exit_code, 0);
+    partrack::GridModel g;
+    std::string error;
+    ASSERT_TRUE(tracks::read_grid(run.dis.string(), g, error)) << error;
+    const trackrun::Model& m = run.model;
+    const Block b = inactive_block(flowcase);
+    const std::string name = flowcase;
+    const std::array<int32_t, 3> zone_cell = name == "steady_well" ? std::array<int32_t, 3>{5, 20, 1}
+                                             : name == "transient" ? std::array<int32_t, 3>{5, 15, 1}
+                                                                   : std::array<int32_t, 3>{5, 2, 2};
+    const std::vector<std::array<int32_t, 3>> cells = {{b.j0, b.i0, b.k}, {1, 2, 1}, zone_cell};
+    std::vector<std::string> args{"grid.vtu"};
+    std::string want = std::to_string(g.cells() * 8) + " " + std::to_string(g.cells()) +
+                       " column,confining_bed,ibound,layer,row,zone 12\n";
+    auto num = [](double v) {
+      char s[32];
+      std::snprintf(s, sizeof s, "%g", v);
+      return std::string(s);
+    };
+    for (const auto& [j, i, k] : cells) {
+      const size_t c = g.cell(j, i, k);
+      args.push_back(std::to_string(c));
+      const double xl = j == 1 ? 0 : g.XEDGE[j - 2], xr = g.XEDGE[j - 1];
+      const double yl = i == g.NROW ? 0 : g.YEDGE[i], yh = g.YEDGE[i - 1];
+      want += std::to_string(m.ibound[m.cell(j, i, k)] < 0 ? -1 : m.ibound[m.cell(j, i, k)] == 0 ? 0 : 1) + " " +
+              std::to_string(trackrun::zone_in(m, j, i, k)) + " " + std::to_string(k) + " " + std::to_string(j) + " " +
+              std::to_string(i) + " " + num(xl) + " " + num(xr) + " " + num(yl) + " " + num(yh) + " " +
+              num(g.BOTELEV[c]) + " " + num(g.TOPELEV[c]) + "\n";
+    }
+    RunResult r = python(py_, d.path(), kCheckGrid, args);
+    EXPECT_EQ(r.out, want) << r.err;
+  }
 }
 
 }  // namespace

@@ -16,11 +16,11 @@ using namespace gwview_test;
 TEST(GwviewGrouping, SameOrderWithAnyBufferSize) {
   GWT_REQUIRE_FLOWCASES();
   TempDir d;
-  tracks::Spec spec;
-  spec.particles = 11;
-  spec.steps = 4;
-  spec.min_points = 60;
-  const TrackRun run = make_run(d.path(), "transient", partrack::kFormBinary, spec);
+  tracks::TrackRecipe recipe;
+  recipe.particles = 11;
+  recipe.steps = 4;
+  recipe.min_points = 60;
+  const TrackFiles run = make_tracks(d.path(), "transient", partrack::kFormBinary, recipe);
   common::ScriptedConsole con;
   common::UnitTable units(&con);
   common::Io io{con, units};

@@ -1,10 +1,13 @@
-// gwview's pictures, checked by content: pixels at known model coordinates of the PNG (the
-// pathline colour in the cells the paths cross, the inactive shade in inactive cells), the SVG's
-// path elements, the flow-log curves, and the same pictures from the three forms of one run.
+// gwview's pictures of complete partrack runs on the recorded models and a generated one, checked
+// by content: pixels at known model coordinates of the PNG (the pathline colour in the cells the
+// paths cross, by particle and by travel time; the inactive shade in inactive cells; constant-head
+// cells), the SVG's path elements (one per particle), and the flow-log curves of a real flowlog
+// run.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "gwview/scales.h"
@@ -13,110 +16,122 @@
 namespace {
 
 using namespace gwview_test;
+using partrack::PathlineRecord;
 using testsupport::read_file;
-
-struct Csv {
-  std::vector<std::string> header;
-  std::vector<std::vector<double>> rows;
-  size_t col(const std::string& name) const {
-    for (size_t c = 0; c < header.size(); ++c)
-      if (header[c] == name) return c;
-    ADD_FAILURE() << "no column " << name;
-    return 0;
-  }
-};
-
-Csv read_csv(const fs::path& p) {
-  Csv csv;
-  std::istringstream in(read_file(p));
-  std::string line;
-  auto split = [](const std::string& l) {
-    std::vector<std::string> f;
-    std::stringstream s(l);
-    std::string x;
-    while (std::getline(s, x, ',')) f.push_back(x);
-    return f;
-  };
-  std::getline(in, line);
-  csv.header = split(line);
-  while (std::getline(in, line)) {
-    std::vector<double> r;
-    for (const std::string& x : split(line)) r.push_back(std::stod(x));
-    csv.rows.push_back(r);
-  }
-  return csv;
-}
 
 unsigned colour_hex(gwview::Rgb c) { return hex(c.r, c.g, c.b); }
 
 struct Flowcase {
   const char* name;
-  int32_t layer;   // the layer drawn
-  int32_t steps;   // time steps the pathline points are split into
-  int j0, j1, i0, i1;  // a block of inactive cells of that layer
+  int32_t layer;  // the layer drawn: it holds the inactive block and pathlines
 };
-const Flowcase kFlowcases[] = {{"steady_well", 3, 1, 22, 25, 22, 25}, {"transient", 2, 3, 15, 18, 3, 6}};
+const Flowcase kFlowcases[] = {{"steady_well", 3}, {"transient", 2}, {"generated", 1}};
 
-TEST(GwviewPlan, PathColoursInCrossedCellsAndInactiveShade) {
+partrack::GridModel grid_of(const fs::path& dis) {
+  partrack::GridModel g;
+  std::string error;
+  EXPECT_TRUE(tracks::read_grid(dis.string(), g, error)) << error;
+  return g;
+}
+
+// Model coordinates of cell (J, I) at fractions (u, v) of its width and height.
+double x_in(const partrack::GridModel& g, int32_t j, double u) {
+  const double xl = j == 1 ? 0 : g.XEDGE[static_cast<size_t>(j - 2)], xr = g.XEDGE[static_cast<size_t>(j - 1)];
+  return xl + u * (xr - xl);
+}
+double y_in(const partrack::GridModel& g, int32_t i, double v) {
+  const double yl = i == g.NROW ? 0 : g.YEDGE[static_cast<size_t>(i)], yh = g.YEDGE[static_cast<size_t>(i - 1)];
+  return yl + v * (yh - yl);
+}
+
+// The segments of layer `layer` (drawn in the cell of their first point) whose middles lie more
+// than 8 page units from the markers at their path's ends: the middle on the page, the particle
+// and the times.
+struct Segment {
+  double px, py;
+  int32_t particle;
+  double t0, t1;
+};
+std::vector<Segment> segments(const std::vector<PathlineRecord>& points, int32_t layer, const Frame& f) {
+  std::map<int32_t, std::vector<PathlineRecord>> paths;
+  for (const PathlineRecord& r : points) paths[r.ip].push_back(r);
+  std::vector<Segment> out;
+  for (const auto& [ip, path] : paths) {
+    auto away = [&](double px, double py) {
+      for (const PathlineRecord* e : {&path.front(), &path.back()})
+        if (std::hypot(px - f.X(e->x), py - f.Y(e->y)) < 8) return false;
+      return true;
+    };
+    for (size_t n = 1; n < path.size(); ++n) {
+      const PathlineRecord &a = path[n - 1], &r = path[n];
+      const double px = f.X((a.x + r.x) / 2), py = f.Y((a.y + r.y) / 2);
+      if (a.k == layer && away(px, py)) out.push_back({px, py, ip, std::fabs(a.t), std::fabs(r.t)});
+    }
+  }
+  return out;
+}
+
+TEST(GwviewPlan, PathColoursInCrossedCellsAndShadesOfCells) {
   GWT_REQUIRE_FLOWCASES();
   for (const Flowcase& fc : kFlowcases) {
     SCOPED_TRACE(fc.name);
     TempDir d;
-    tracks::Spec spec;
-    spec.particles = 12;
-    spec.steps = fc.steps;
-    const TrackRun run = make_run(d.path(), fc.name, partrack::kFormFull, spec);
-    ASSERT_EQ(run_gwview(d.path(), {"export", "csv", run.dis, run.pathline, "-o", "p.csv"}).exit_code, 0);
+    const TrackRun run = make_run(d.path(), fc.name, trackrun::kFull);
+    ASSERT_EQ(run.paths.result.exit_code, 0);
+    const partrack::GridModel g = grid_of(run.dis);
     const std::string layer = std::to_string(fc.layer);
-    RunResult r = run_gwview(d.path(), {"plan", run.dis, run.pathline, "--layer", layer, "--color", "particle", "--main",
-                                    run.main, "-o", "plan.png"});
-    ASSERT_EQ(r.exit_code, 0) << r.err;
-    const Frame f = frame_of(r.out);
-    const Png png(d / "plan.png");
-    ASSERT_TRUE(png.ok());
+    for (const char* by : {"particle", "time"}) {
+      SCOPED_TRACE(by);
+      const std::string out = std::string(by) + ".png";
+      RunResult r = run_gwview(d.path(), {"plan", run.dis, run.pathline, "--layer", layer, "--color", by, "--main",
+                                          run.main, "-o", out});
+      ASSERT_EQ(r.exit_code, 0) << r.err;
+      const Frame f = frame_of(r.out);
+      const Png png(d / out);
+      ASSERT_TRUE(png.ok());
 
-    // Each segment of the layer, at its middle: the colour of its particle.
-    const Csv csv = read_csv(d / "p.csv");
-    const size_t cp = csv.col("particle"), cx = csv.col("x"), cy = csv.col("y"), ck = csv.col("layer");
-    std::map<int, std::vector<double>> last;  // particle -> previous point
-    int checked = 0, matched = 0;
-    for (const auto& row : csv.rows) {
-      const int p = static_cast<int>(row[cp]);
-      auto it = last.find(p);
-      if (it != last.end() && it->second[ck] == fc.layer) {
-        const double mx = (it->second[cx] + row[cx]) / 2, my = (it->second[cy] + row[cy]) / 2;
-        const double len = std::hypot(f.X(row[cx]) - f.X(it->second[cx]), f.Y(row[cy]) - f.Y(it->second[cy]));
-        if (len > 8) {  // away from the markers at a path's ends
-          ++checked;
-          matched += png.near(f.X(mx), f.Y(my), colour_hex(gwview::particle_colour(p)));
+      // Each segment of the layer shows at its middle the colour of its particle, or in time
+      // colours the class of its times. Paths that cross each other cover a few.
+      const std::vector<Segment> segs = segments(run.paths.pathlines, fc.layer, f);
+      double tmin = 1e300, tmax = 0;
+      for (const PathlineRecord& p : run.paths.pathlines) {
+        tmin = std::min<double>(tmin, std::fabs(p.t));
+        tmax = std::max<double>(tmax, std::fabs(p.t));
+      }
+      const gwview::ClassScale times = gwview::make_scale(tmin, tmax, false);
+      int matched = 0;
+      for (const Segment& s : segs) {
+        if (std::string(by) == "particle") {
+          matched += png.near(s.px, s.py, colour_hex(gwview::particle_colour(s.particle)));
+        } else {
+          const int c0 = times.class_of(s.t0), c1 = times.class_of(s.t1);
+          bool any = false;
+          for (int c = std::min(c0, c1); c <= std::max(c0, c1); ++c) any = any || png.near(s.px, s.py, colour_hex(times.colour(c)));
+          matched += any;
         }
       }
-      last[p] = row;
-    }
-    EXPECT_GT(checked, 20);
-    EXPECT_GE(matched, checked * 9 / 10) << matched << " of " << checked;
+      EXPECT_GE(segs.size(), 10u);
+      EXPECT_GE(matched, static_cast<int>(segs.size()) * 9 / 10) << matched << " of " << segs.size();
 
-    // Every inactive cell of the block shows the shade at one of its quarter points.
-    const partrack::GridModel* g = nullptr;
-    partrack::GridModel grid;
-    std::string error;
-    ASSERT_TRUE(tracks::read_grid(run.dis.string(), grid, error));
-    g = &grid;
-    for (int i = fc.i0; i <= fc.i1; ++i) {
-      for (int j = fc.j0; j <= fc.j1; ++j) {
-        const double xl = j == 1 ? 0 : g->XEDGE[j - 2], xr = g->XEDGE[j - 1];
-        const double yl = i == g->NROW ? 0 : g->YEDGE[i], yh = g->YEDGE[i - 1];
-        bool shaded = false;
-        for (double u : {0.25, 0.75})
-          for (double v : {0.25, 0.75})
-            shaded = shaded || png.pixel(static_cast<int>(f.X(xl + u * (xr - xl))), static_cast<int>(f.Y(yl + v * (yh - yl)))) ==
-                                   colour_hex(gwview::kInactiveShade);
-        EXPECT_TRUE(shaded) << "cell " << j << ", " << i;
-      }
+      // Every cell of the inactive block shows the shade at one of its quarter points (a path
+      // ending at its edge may cover some); constant-head column 1 is light blue, and an active
+      // cell far from every path white.
+      const Block b = inactive_block(fc.name);
+      ASSERT_EQ(b.k, fc.layer);
+      for (int32_t i = b.i0; i <= b.i1; ++i)
+        for (int32_t j = b.j0; j <= b.j1; ++j) {
+          bool shaded = false;
+          for (double u : {0.25, 0.75})
+            for (double v : {0.25, 0.75})
+              shaded = shaded || png.pixel(static_cast<int>(f.X(x_in(g, j, u))), static_cast<int>(f.Y(y_in(g, i, v)))) ==
+                                     colour_hex(gwview::kInactiveShade);
+          EXPECT_TRUE(shaded) << "cell " << j << ", " << i;
+        }
+      for (int32_t i = 1; i <= g.NROW; i += 3)
+        EXPECT_EQ(png.pixel(static_cast<int>(f.X(x_in(g, 1, 0.3))), static_cast<int>(f.Y(y_in(g, i, 0.5)))),
+                  colour_hex(gwview::kConstantHeadShade))
+            << "row " << i;
     }
-    // Constant-head column 1 in light blue, an active cell white.
-    EXPECT_EQ(png.pixel(static_cast<int>(f.X(g->XEDGE[0] * 0.5)), static_cast<int>(f.Y(g->YEDGE[0] * 0.99))),
-              colour_hex(gwview::kConstantHeadShade));
   }
 }
 
@@ -139,61 +154,31 @@ TEST(GwviewPlan, SvgHoldsOnePathPerParticle) {
   for (const Flowcase& fc : kFlowcases) {
     SCOPED_TRACE(fc.name);
     TempDir d;
-    tracks::Spec spec;
-    spec.particles = 9;
-    spec.steps = fc.steps;  // interleaved steps: the paths are put together by particle
-    const TrackRun run = make_run(d.path(), fc.name, partrack::kFormBinary, spec);
+    const TrackRun run = make_run(d.path(), fc.name, trackrun::kBinary);
+    ASSERT_EQ(run.paths.result.exit_code, 0);
+    std::set<int32_t> particles;
+    for (const PathlineRecord& p : run.paths.pathlines) particles.insert(p.ip);
+    ASSERT_GE(particles.size(), 5u);
+    const std::string n = std::to_string(particles.size()) + "\n";
     for (const char* colour : {"particle", "code"}) {
       ASSERT_EQ(run_gwview(d.path(), {"plan", run.dis, run.pathline, "--color", colour, "--endpoints", run.endpoint, "-o",
-                                  "plan.svg"})
+                                      "plan.svg"})
                     .exit_code,
                 0);
       RunResult r = python(py, d.path(), kCountPaths, {"plan.svg"});
+      EXPECT_EQ(r.out, n) << colour << r.err;
+    }
+    for (const char* where : {"--row", "--column"}) {
+      RunResult r = run_gwview(d.path(), {"section", run.dis, run.pathline, where, "5", "--color", "particle", "-o", "s.svg"});
       ASSERT_EQ(r.exit_code, 0) << r.err;
-      EXPECT_EQ(std::stoi(r.out), 9) << colour;
+      r = python(py, d.path(), kCountPaths, {"s.svg"});
+      EXPECT_EQ(r.out, n) << where << r.err;
     }
-    RunResult r = run_gwview(d.path(), {"section", run.dis, run.pathline, "--row", "5", "--color", "particle", "-o", "s.svg"});
-    ASSERT_EQ(r.exit_code, 0) << r.err;
-    r = python(py, d.path(), kCountPaths, {"s.svg"});
-    EXPECT_EQ(std::stoi(r.out), 9);
-  }
-}
-
-TEST(GwviewForms, ThreeFormsGiveIdenticalPicturesAndExports) {
-  GWT_REQUIRE_FLOWCASES();
-  TempDir d;
-  tracks::Spec spec;
-  spec.particles = 7;
-  spec.steps = 3;
-  std::map<std::string, std::string> first;
-  for (int32_t form : {partrack::kFormFull, partrack::kFormCompact, partrack::kFormBinary}) {
-    SCOPED_TRACE(form);
-    const fs::path dir = d / std::string("form").append(std::to_string(form));
-    fs::create_directory(dir);
-    const TrackRun run = make_run(dir, "transient", form, spec);
-    const std::vector<std::vector<std::string>> runs = {
-        {"plan", run.dis, run.pathline, "--main", run.main, "--endpoints", run.endpoint, "-o", "plan.png"},
-        {"plan", run.dis, run.endpoint, "--color", "zone", "--main", run.main, "-o", "ep.png"},
-        {"plan", run.dis, run.timeseries, "--layer", "1", "-o", "ts.svg"},
-        {"section", run.dis, run.pathline, "--column", "7", "--scale", "log", "-o", "sec.png"},
-        {"export", "csv", run.dis, run.pathline, "-o", "p.csv"},
-        {"export", "csv", run.dis, run.endpoint, "-o", "e.csv"},
-        {"export", "csv", run.dis, run.timeseries, "-o", "t.csv"},
-        {"export", "vtk", run.dis, run.pathline, "-o", "p.vtp"},
-        {"export", "vtk", run.dis, run.endpoint, "-o", "e.vtp"},
-    };
-    for (const auto& args : runs) {
-      RunResult r = run_gwview(dir, args);
-      ASSERT_EQ(r.exit_code, 0) << args[0] << ": " << r.err;
-      const std::string out = args.back();
-      const std::string bytes = read_file(dir / out);
-      EXPECT_GT(bytes.size(), 100u) << out;
-      if (first.count(out) == 0) {
-        first[out] = bytes;
-      } else {
-        EXPECT_TRUE(bytes == first[out]) << out << " differs from the full form's";
-      }
-    }
+    // A PDF of the same plan: a PDF document of one page.
+    ASSERT_EQ(run_gwview(d.path(), {"plan", run.dis, run.pathline, "-o", "plan.pdf"}).exit_code, 0);
+    const std::string pdf = read_file(d / "plan.pdf");
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_NE(pdf.find("/Count 1"), std::string::npos);
   }
 }
 

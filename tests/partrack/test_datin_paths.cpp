@@ -446,10 +446,10 @@ flowmodel::ModelRecipe stepped_top() {
 }
 
 TEST(DatinPaths, GeneratedModelUppermostWetLayerOfEachColumn) {
-  const flowmodel::ModelRecipe spec = stepped_top();
+  const flowmodel::ModelRecipe recipe = stepped_top();
   const Path path{[&](const fs::path& d) {
-                    flowmodel::write_model(spec, d.string(), "m");
-                    write_file(d / "main.dat", main_data(grid_of(spec), kRecord1, "", "1 1 1", ""));
+                    flowmodel::write_model(recipe, d.string(), "m");
+                    write_file(d / "main.dat", main_data(grid_of(recipe), kRecord1, "", "1 1 1", ""));
                     write_file(d / "model.nam", name_file());
                   },
                   // Backward tracking: no question about the releases.
@@ -457,7 +457,7 @@ TEST(DatinPaths, GeneratedModelUppermostWetLayerOfEachColumn) {
                   {"2.1.41", "2.1.6", "2.1.9", "2.1.44", "2.1.10", "2.1.11", "2.1.45", "2.1.46", "2.1.14", "2.1.15",
                    "2.1.16", "2.1.53", "3.1.4", "3.1.2", "3.1.3"}};
   typed_and_replayed(path, [&](InProcessRun& r) {
-    expect_particles(r, grid_of(spec),
+    expect_particles(r, grid_of(recipe),
                      {{2, 2, 2, 0.25, 0.5, 0.5}, {2, 2, 2, 0.75, 0.5, 0.5}, {3, 2, 3, 0.25, 0.5, 0.5},
                       {3, 2, 3, 0.75, 0.5, 0.5}});
   });

@@ -157,6 +157,8 @@ const DamageCase kDamage[] = {
      false},
     {"text line cut short", kFormFull, OutputKind::Pathline, [](std::string& b) { b.resize(b.size() - 10); },
      "line 4 holds 86 characters; a pathline record of this form has 95", false},
+    {"endpoint line cut short", kFormCompact, OutputKind::Endpoint, [](std::string& b) { b.resize(b.size() - 10); },
+     "line 4 holds 129 characters; an endpoint record of this form has 138", false},
     {"letter in a number field", kFormCompact, OutputKind::TimeSeries,
      [](std::string& b) { b[b.find('\n') + 1 + 30] = 'x'; }, "line 2 is not a time-series record", false},
     {"node outside the grid", kFormCompact, OutputKind::Pathline,
@@ -195,10 +197,11 @@ TEST(ReadOutput, DamagedFiles) {
     if (!c.at_open) {
       ASSERT_EQ(st, ReadResult::Ok) << rd.error();
       EXPECT_EQ(rd.kind(), c.kind);
+      EndpointRecord e;
       PathlineRecord p;
       TimeSeriesRecord t;
       do {
-        st = c.kind == OutputKind::Pathline ? rd.next(p) : rd.next(t);
+        st = c.kind == OutputKind::Pathline ? rd.next(p) : c.kind == OutputKind::Endpoint ? rd.next(e) : rd.next(t);
       } while (st == ReadResult::Ok);
     }
     ASSERT_EQ(st, ReadResult::Damaged);

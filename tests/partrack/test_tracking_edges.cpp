@@ -315,6 +315,12 @@ TEST(TrackingEdges, RunsThatCannotTrackStopWithAFailureStatus) {
     EXPECT_NE(o.result.exit_code, 0) << o.result.out;
     if (*c.message) {
       EXPECT_TRUE(has_line(o, c.message)) << testsupport::read_file(d / "run.lst");
+    } else {
+      // The time-point file's first record: the console names the file and what went wrong.
+      EXPECT_NE(std::find(o.console.begin(), o.console.end(), " ERROR READING TIME POINTS ON UNIT  54: END OF FILE"),
+                o.console.end())
+          << o.result.out;
+      EXPECT_NE(std::find(o.console.begin(), o.console.end(), " FILE: run.tim"), o.console.end()) << o.result.out;
     }
     EXPECT_FALSE(o.summary.has_value());
   }

@@ -1,8 +1,6 @@
 // partrack --help, -h and --version, and where a run finds its help files: the folder that
 // "vtsearch" names, else the working folder, beside the program in the build tree, or in the
 // share folder of an installed prefix.
-#include <regex>
-
 #include "tests/partrack/startup_fixture.h"
 
 namespace {
@@ -27,10 +25,10 @@ TEST(Usage, HelpAndVersionGoToStandardOutputAndEndNormally) {
   }
   auto r = run(d, {"--version"});
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_TRUE(std::regex_match(r.out, std::regex(" " + std::regex_replace(kBanner, std::regex(R"([().])"), R"(\$&)") +
-                                                 "\n partrack " + testsupport::project_version() +
-                                                 R"( \(groundwater-analysis toolkit, commit ([0-9a-f]{12}(-modified)?|unknown)\)
-)")))
+  const std::string banner = " " + std::string(kBanner) + "\n";
+  EXPECT_EQ(r.out.rfind(banner, 0), 0u) << r.out;
+  EXPECT_TRUE(r.out.size() > banner.size() &&
+              testsupport::is_version_line(r.out.substr(banner.size() + 1), "partrack") && r.out[banner.size()] == ' ')
       << r.out;
   // Nothing was read or written: the words are not response-file names.
   EXPECT_TRUE(fs::is_empty(d.path()));

@@ -74,6 +74,18 @@ inline std::string cmake_command() { return GWT_CMAKE_COMMAND; }
 inline std::string gen_flow_model_exe() { return GWT_GEN_FLOW_MODEL_EXE; }
 inline std::string project_version() { return GWT_PROJECT_VERSION; }
 
+// True when `line` is the version line "<program> <version> (groundwater-analysis toolkit,
+// commit <12 hex digits>[-modified])" or with "commit unknown", ended by a line feed.
+inline bool is_version_line(const std::string& line, const std::string& program) {
+  const std::string head = program + " " + project_version() + " (groundwater-analysis toolkit, commit ";
+  if (line.compare(0, head.size(), head) != 0) return false;
+  std::string rest = line.substr(head.size());
+  if (rest == "unknown)\n") return true;
+  if (rest.size() < 12 || rest.find_first_not_of("0123456789abcdef") < 12) return false;
+  rest.erase(0, 12);
+  return rest == ")\n" || rest == "-modified)\n";
+}
+
 }  // namespace testsupport
 
 // Skips the test with a message when the recorded flow-model runs are not beside the repository.

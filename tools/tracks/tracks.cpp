@@ -61,7 +61,7 @@ void layer_of(const partrack::GridModel& g, int32_t j, int32_t i, double z, int3
 }
 
 // The points of particle p (1-based) of n.
-std::vector<Point> path(const partrack::GridModel& g, const Spec& s, int32_t p) {
+std::vector<Point> path(const partrack::GridModel& g, const TrackRecipe& s, int32_t p) {
   const double width = g.XEDGE.back(), height = g.YEDGE.front();
   const double y = six(height * (p - 0.5) / s.particles);
   const int32_t i = row_of(g, y);
@@ -132,7 +132,7 @@ bool read_grid(const std::string& dis, partrack::GridModel& g, std::string& erro
   return true;
 }
 
-Files write_tracks(const partrack::GridModel& g, const Spec& s, int32_t form, const std::string& dir,
+Files write_tracks(const partrack::GridModel& g, const TrackRecipe& s, int32_t form, const std::string& dir,
                    const std::string& base) {
   common::ScriptedConsole con;
   common::UnitTable units(&con);

@@ -14,7 +14,7 @@
 
 namespace tracks {
 
-struct Spec {
+struct TrackRecipe {
   int32_t particles = 5;
   int32_t min_points = 0;   // at least this many pathline points per particle (extra time points)
   int32_t steps = 1;        // time steps the points are split into (1: each particle's points together)
@@ -27,7 +27,7 @@ struct Files {
 };
 
 // Writes <dir>/<base>.end, .path and .ts in `form` (partrack's form flag) on grid `g`.
-Files write_tracks(const partrack::GridModel& g, const Spec& spec, int32_t form, const std::string& dir,
+Files write_tracks(const partrack::GridModel& g, const TrackRecipe& recipe, int32_t form, const std::string& dir,
                    const std::string& base);
 
 // Reads a discretization file into `g` (no listing); false with a message when it cannot.
