@@ -188,6 +188,9 @@ void partrack_seeds(const fs::path& source) {
   seed("partrack_response_file", "recorded",
        "@[VELTRAK Version 4.00 (V4, Release 3, 7-2003)]\n* ENTER THE NAME FILE:\n@RESPONSE:          \nmodel.nam\n");
   seed("partrack_response_file", "silent", "@[VT BATCH SILENT]\n* ENTER THE NAME FILE:\n@RESPONSE:\nmissing.nam\n");
+  seed("partrack_response_file", "asked_at_the_keyboard",
+       "@[VELTRAK Version 4.00 (V4, Release 3, 7-2003) BATCH]\n* ENTER THE NAME FILE:\n"
+       "@RESPONSE: (?) DISABLED 2 3 x 4\nmodel.nam\n");
   seed("partrack_search_path", "help", "../help/\n");
   seed("partrack_search_path", "no_slash", "../help\n");
   seed("partrack_search_path", "empty", "");
