@@ -8,21 +8,33 @@
 // part, the ratio run / tracking of endpoint mode, and the peak memory against the grid, flow and
 // particle arrays themselves. The particles make about 30 cell moves each (the share of the
 // tracking grows with the length of the paths: the other parts cost the same per particle).
+// The same runs on 1, 2, 4 and 8 tracking threads, and the tracking segment alone on as many
+// (track_segment in this process, its work-file records included), (partrack --threads N) give the speed-up of the
+// threads, with the load average of the machine beside them (the other runs are on 1 thread).
 // The model is written once into a temporary folder, removed at the end (kept when the environment
 // variable GWT_KEEP_TEMP is set).
+//
+// Beside these: the pathline run against the endpoint run, with the floor that the pathline
+// file's bytes alone set (a plain write of as many bytes in 1 MiB writes into the same folder),
+// and the pathline run with its files in the binary form (a third of the bytes);
+// and the peak memory of the bundled example's two runs against the program's size at start (the
+// peak of `partrack --version`, which loads the program and does nothing else).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/ptrace.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -33,6 +45,9 @@
 #include "partrack/flowdata/dis.h"
 #include "partrack/model/output_records.h"
 #include "partrack/rundef/flow_data.h"
+#include "partrack/run/segment.h"
+#include "partrack/run/segment_threads.h"
+#include "partrack/rundef/run_data.h"
 #include "partrack/rundef/session.h"
 #include "partrack/tracking/filhdr.h"
 #include "partrack/tracking/flolin.h"
@@ -40,8 +55,6 @@
 #include "partrack/tracking/writep.h"
 #include "bench/timing.h"
 #include "tools/flowmodel/flow_model.h"
-
-extern char** environ;
 
 namespace {
 
@@ -75,8 +88,14 @@ struct Run {
 struct Fixture {
   fs::path dir;
   flowmodel::ModelRecipe recipe;
-  Run endpoint, pathline;
+  Run endpoint, pathline, pathline_binary;
+  std::map<std::pair<int, int>, Run> threaded;  // (pathline mode, threads)
+  std::map<int, double> segment_wall;           // threads: wall seconds of the segment alone
+  std::string load_before, load_after;          // /proc/loadavg around the threaded runs
   Seconds tracking, work_file, endpoint_writing;
+  Seconds plain_write;        // the pathline file's bytes in plain 1 MiB writes
+  int64_t pathline_bytes = 0;
+  Run at_start, example_forward, example_backward;
   int64_t moves = 0;
   double arrays_mb = 0.0;  // grid, flow and particle arrays of the run
 
@@ -140,11 +159,16 @@ Fixture& fixture() {
     }
     for (int32_t k = 1; k <= kNlay; ++k) main += "CONSTANT 0.25   POROSITY\n";
     write_text(f.dir / "model.dat", main);
-    for (const char* mode : {"endpoint", "pathline"}) {
+    main.replace(main.find("TEXT"), 4, "BINARY");
+    write_text(f.dir / "binary.dat", main);
+    // pathbin: pathline mode with the files in their binary form.
+    for (const char* mode : {"endpoint", "pathline", "pathbin"}) {
+      const std::string data = std::string(mode) == "pathbin" ? "binary.dat" : "model.dat";
       write_text(f.dir / (std::string(mode) + ".nam"),
                  "LIST 97 " + std::string(mode) + ".lst\nDIS 10 model.dis\nBUDGET 20 model.cbc\n"
-                 "HEAD(BINARY) 30 model.hds\nMAIN 40 model.dat\nENDPOINT 50 " + mode + ".end\nPATHLINE 51 " + mode + ".pth\n");
-      std::string rsp = response(std::string(mode) == "pathline");
+                 "HEAD(BINARY) 30 model.hds\nMAIN 40 " + data + "\nENDPOINT 50 " + mode + ".end\nPATHLINE 51 " + mode +
+                 ".pth\n");
+      std::string rsp = response(std::string(mode) != "endpoint");
       rsp.replace(rsp.find("model.nam"), 9, std::string(mode) + ".nam");
       write_text(f.dir / (std::string(mode) + ".rsp"), rsp);
     }
@@ -157,33 +181,88 @@ Fixture& fixture() {
   return fx;
 }
 
-// The real program on one of the response files, in a child process: wall time and peak memory.
-Run run_partrack(Fixture& fx, const std::string& mode) {
-  const std::string exe = GWT_PARTRACK_EXE, rsp = mode + ".rsp";
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  char* argv[] = {const_cast<char*>(exe.c_str()), const_cast<char*>(rsp.c_str()), nullptr};
-  const fs::path old = fs::current_path();
-  fs::current_path(fx.dir);
+std::string load_average() {
+  std::ifstream in("/proc/loadavg");
+  std::string a, b, c;
+  in >> a >> b >> c;
+  return a + " " + b + " " + c;
+}
+
+// The peak resident memory (VmHWM) of process `pid`, in MB; 0 when it cannot be read.
+double peak_mb_of(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) * 1024.0 / 1.0e6;
+  return 0.0;
+}
+
+// The real program with `args` in `dir`, in a child process: wall time and peak memory. The peak
+// is the program's own, read from /proc as it exits (the child is traced to stop it there): the
+// maximum resident size that wait4 reports would include this process's size at the fork.
+Run run_program(const fs::path& dir, const std::vector<std::string>& args) {
+  const std::string exe = GWT_PARTRACK_EXE;
+  std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   const auto t0 = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv, environ) != 0) std::abort();
+  const pid_t pid = fork();
+  if (pid < 0) std::abort();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    if (null < 0 || dup2(null, 1) < 0 || chdir(dir.c_str()) != 0) _exit(126);
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    execv(exe.c_str(), argv.data());
+    _exit(127);
+  }
+  Run r;
   int status = 0;
   rusage ru{};
-  wait4(pid, &status, 0, &ru);
-  Run r;
+  bool traced = false;
+  for (;;) {
+    if (wait4(pid, &status, 0, &ru) != pid) std::abort();
+    if (!WIFSTOPPED(status)) break;
+    int deliver = 0;
+    if (!traced) {  // stopped at the exec: from now on stopped once more, as it exits
+      ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT));
+      traced = true;
+    } else if ((status >> 8) == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+      r.peak_mb = peak_mb_of(pid);
+    } else {
+      deliver = WSTOPSIG(status);
+    }
+    ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<intptr_t>(deliver)));
+  }
   r.time.wall = seconds_since(t0);
   r.time.cpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
                1e-6 * static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
-  fs::current_path(old);
-  posix_spawn_file_actions_destroy(&fa);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "partrack %s failed\n", rsp.c_str());
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || r.peak_mb <= 0.0) {
+    std::fprintf(stderr, "partrack %s failed\n", args.empty() ? "" : args.back().c_str());
     std::abort();
   }
-  r.peak_mb = static_cast<double>(ru.ru_maxrss) * 1024.0 / 1.0e6;
   return r;
+}
+
+// One of the model's response files.
+Run run_partrack(Fixture& fx, const std::string& mode, int threads = 1) {
+  return run_program(fx.dir, {"--threads", std::to_string(threads), mode + ".rsp"});
+}
+
+// As many bytes as `p` holds, written in 1 MiB writes into a new file beside it (then removed).
+Seconds plain_write(const fs::path& p, int64_t bytes) {
+  const fs::path q = p.string() + ".plain";
+  std::vector<char> block(size_t{1} << 20, 'x');
+  const Seconds t = timed([&] {
+    const int fd = open(q.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) std::abort();
+    for (int64_t left = bytes; left > 0;) {
+      const size_t n = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(block.size())));
+      if (write(fd, block.data(), n) != static_cast<ssize_t>(n)) std::abort();
+      left -= static_cast<int64_t>(n);
+    }
+    close(fd);
+  });
+  fs::remove(q);
+  return t;
 }
 
 // Counts the pathline points of a tracking call without writing them.
@@ -251,6 +330,38 @@ struct Tracking {
   }
 };
 
+// The one segment of a steady run for every particle, as the driver tracks it (track_segment,
+// with the termination codes written to the work file), on `threads` threads.
+double segment_on_threads(Tracking& tr, int threads) {
+  static partrack::RunData run = [&] {
+    partrack::RunData r;
+    r.grid = tr.g;
+    r.cells = tr.f;
+    r.steps.STEADY = 1;
+    partrack::open_work_file(tr.s.io, partrack::kWorkFileUnit, 97);
+    return r;
+  }();
+  partrack::ParticleState& ps = run.particles;
+  ps.clear();
+  for (const partrack::TrackedParticle& p : tr.start) {
+    const int32_t n = ps.add(p.J, p.I, p.K, p.X, p.Y, p.ZL);
+    ps.T.back() = partrack::kReleased;
+    ps.start_cell.back() = p.start_cell;
+    partrack::write_start_record(tr.s.io, partrack::kWorkFileUnit, n, {p.X, p.Y, p.ZL, 0, 0.0f, 1});
+  }
+  tr.s.threads = threads;
+  partrack::SegmentThreads team(threads);
+  partrack::Segment seg;
+  seg.end = 1.0e29f;
+  seg.limit_code = partrack::kLimitTimePoint;
+  int32_t last = 0;
+  const auto t0 = std::chrono::steady_clock::now();
+  const int32_t active = partrack::track_segment(tr.s, run, seg, {}, last, threads > 1 ? &team : nullptr);
+  const double wall = seconds_since(t0);
+  benchmark::DoNotOptimize(active);
+  return wall;
+}
+
 // The work file as a run uses it: every start record written at generation, read and rewritten
 // when the particle stops, and read twice by the summary.
 void work_file(const Fixture& fx) {
@@ -317,10 +428,39 @@ void BM_RunPathlineMode(benchmark::State& state) {
     state.SetIterationTime(fx.pathline.time.wall);
   }
   fx.pathline.pathline_records = lines_of(fx.dir / "pathline.pth") - 1;
+  fx.pathline_bytes = static_cast<int64_t>(fs::file_size(fx.dir / "pathline.pth"));
   fs::remove(fx.dir / "pathline.pth");
+  fx.plain_write = plain_write(fx.dir / "pathline.pth", fx.pathline_bytes);
   state.counters["cpu_s"] = fx.pathline.time.cpu;
   state.counters["peak_MB"] = fx.pathline.peak_mb;
   state.counters["pathline_records"] = static_cast<double>(fx.pathline.pathline_records);
+}
+
+void BM_RunPathlineModeBinary(benchmark::State& state) {
+  Fixture& fx = fixture();
+  for (auto _ : state) {
+    fx.pathline_binary = run_partrack(fx, "pathbin");
+    state.SetIterationTime(fx.pathline_binary.time.wall);
+  }
+  fs::remove(fx.dir / "pathbin.pth");
+  state.counters["cpu_s"] = fx.pathline_binary.time.cpu;
+  state.counters["peak_MB"] = fx.pathline_binary.peak_mb;
+}
+
+// Endpoint (range 0 = 0) or pathline mode on range 1 threads.
+void BM_RunThreads(benchmark::State& state) {
+  Fixture& fx = fixture();
+  const int pathlines = static_cast<int>(state.range(0)), threads = static_cast<int>(state.range(1));
+  if (fx.threaded.empty()) fx.load_before = load_average();
+  Run& r = fx.threaded[{pathlines, threads}];
+  for (auto _ : state) {
+    r = run_partrack(fx, pathlines ? "pathline" : "endpoint", threads);
+    state.SetIterationTime(r.time.wall);
+  }
+  if (pathlines) fs::remove(fx.dir / "pathline.pth");
+  fx.load_after = load_average();
+  state.counters["cpu_s"] = r.time.cpu;
+  state.counters["peak_MB"] = r.peak_mb;
 }
 
 void BM_TrackingAlone(benchmark::State& state) {
@@ -334,6 +474,16 @@ void BM_TrackingAlone(benchmark::State& state) {
   }
   state.counters["cpu_s"] = fx.tracking.cpu;
   state.counters["moves_per_s"] = static_cast<double>(fx.moves) / fx.tracking.cpu;
+}
+
+void BM_SegmentThreads(benchmark::State& state) {
+  Fixture& fx = fixture();
+  static Tracking tr(fx);
+  const int threads = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    fx.segment_wall[threads] = segment_on_threads(tr, threads);
+    state.SetIterationTime(fx.segment_wall[threads]);
+  }
 }
 
 void BM_WorkFileAlone(benchmark::State& state) {
@@ -354,11 +504,33 @@ void BM_EndpointWritingAlone(benchmark::State& state) {
   state.counters["cpu_s"] = fx.endpoint_writing.cpu;
 }
 
+// The bundled example's two runs in a copy of examples/basic, and the program doing nothing.
+void BM_BundledExampleMemory(benchmark::State& state) {
+  Fixture& fx = fixture();
+  const fs::path dir = fx.dir / "example";
+  fs::create_directories(dir);
+  fs::copy(fs::path(GWT_SOURCE_DIR) / "examples" / "basic", dir,
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  for (auto _ : state) {
+    fx.at_start = run_program(dir, {"--version"});
+    fx.example_forward = run_program(dir, {"forward.rsp"});
+    fx.example_backward = run_program(dir, {"backward.rsp"});
+    state.SetIterationTime(fx.example_forward.time.wall + fx.example_backward.time.wall);
+  }
+  state.counters["start_MB"] = fx.at_start.peak_mb;
+  state.counters["forward_peak_MB"] = fx.example_forward.peak_mb;
+  state.counters["backward_peak_MB"] = fx.example_backward.peak_mb;
+}
+
 BENCHMARK(BM_RunEndpointMode)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_RunPathlineMode)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_RunPathlineModeBinary)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_RunThreads)->ArgsProduct({{0, 1}, {1, 2, 4, 8}})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_SegmentThreads)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_TrackingAlone)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_WorkFileAlone)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_EndpointWritingAlone)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_BundledExampleMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The shares are of CPU time, each part's own against the run's (the wall clock of a shared
 // machine, and the disk's write-back, vary too much from one measurement to the next). The two
@@ -384,8 +556,45 @@ void report(const Fixture& fx) {
               static_cast<long long>(fx.pathline.pathline_records));
   std::printf("endpoint run / tracking alone: %.2f CPU, %.2f wall (aim: 1.3 at most)\n",
               fx.endpoint.time.cpu / fx.tracking.cpu, fx.endpoint.time.wall / fx.tracking.wall);
-  std::printf("peak memory / grid, flow and particle arrays (%.0f MB): endpoint %.2f, pathline %.2f (aim: 1.5 at most)\n",
+  std::printf("peak memory / grid, flow and particle arrays (%.0f MB): endpoint %.2f, pathline %.2f (aim: 1.3 at most)\n",
               fx.arrays_mb, fx.endpoint.peak_mb / fx.arrays_mb, fx.pathline.peak_mb / fx.arrays_mb);
+  if (fx.pathline_bytes > 0) {
+    const double floor_wall = (fx.endpoint.time.wall + fx.plain_write.wall) / fx.endpoint.time.wall;
+    const double floor_cpu = (fx.endpoint.time.cpu + fx.plain_write.cpu) / fx.endpoint.time.cpu;
+    std::printf("pathline run / endpoint run: %.2f wall, %.2f CPU (aim: 1.5 at most); a plain write of the pathline "
+                "file's %.0f MB takes %.2f s wall, %.2f s CPU: the floor of the ratio is %.2f wall, %.2f CPU\n",
+                fx.pathline.time.wall / fx.endpoint.time.wall, fx.pathline.time.cpu / fx.endpoint.time.cpu,
+                static_cast<double>(fx.pathline_bytes) / 1.0e6, fx.plain_write.wall, fx.plain_write.cpu, floor_wall,
+                floor_cpu);
+  }
+  if (fx.pathline_binary.time.wall > 0.0)
+    std::printf("pathline run, binary form / endpoint run: %.2f wall, %.2f CPU\n",
+                fx.pathline_binary.time.wall / fx.endpoint.time.wall, fx.pathline_binary.time.cpu / fx.endpoint.time.cpu);
+  if (fx.at_start.peak_mb > 0.0) {
+    std::printf("bundled example: peak memory forward %.1f MB, backward %.1f MB, the program at start %.1f MB: "
+                "%.2f and %.2f (aim: 2 at most)\n",
+                fx.example_forward.peak_mb, fx.example_backward.peak_mb, fx.at_start.peak_mb,
+                fx.example_forward.peak_mb / fx.at_start.peak_mb, fx.example_backward.peak_mb / fx.at_start.peak_mb);
+  }
+  if (fx.threaded.empty() && fx.segment_wall.empty()) return;
+  std::printf("tracking threads (%ld processors online; load average %s before, %s after):\n",
+              sysconf(_SC_NPROCESSORS_ONLN), fx.load_before.c_str(), fx.load_after.c_str());
+  for (int pathlines : {0, 1}) {
+    const auto one = fx.threaded.find({pathlines, 1});
+    if (one == fx.threaded.end()) continue;
+    std::printf("  %s mode:", pathlines ? "pathline" : "endpoint");
+    for (const auto& [key, run] : fx.threaded)
+      if (key.first == pathlines)
+        std::printf("  %d: %.2f s (%.2fx)", key.second, run.time.wall, one->second.time.wall / run.time.wall);
+    std::printf("\n");
+  }
+  if (fx.segment_wall.count(1)) {
+    std::printf("  the segment alone:");
+    for (const auto& [threads, wall] : fx.segment_wall)
+      std::printf("  %d: %.2f s (%.2fx)", threads, wall, fx.segment_wall.at(1) / wall);
+    std::printf("\n");
+  }
+  std::printf("  aims: 1.8x on 2, 3.2x on 4, 5.5x on 8 threads\n");
 }
 
 }  // namespace

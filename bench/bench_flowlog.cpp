@@ -1,11 +1,14 @@
 // flowlog on a large budget file (1,000,000 cells: 1,000 rows of 1,000 columns; 53 "FLOW RIGHT
 // FACE" records, about 212 MB; the whole run, results table included), against
-// `cat file > /dev/null` on the same file in the same run (the file is in the page cache).
+// `cat file > /dev/null` on the same file in the same run (the file is in the page cache): the
+// program as a whole process, started through the shell as cat is, and its run inside this one.
 // The file is generated into a temporary folder and removed at the end.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/timing.h"
 #include "common/console.h"
 #include "flowlog/flowlog.h"
 
@@ -66,18 +70,68 @@ void BM_cat_to_dev_null(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * g_bytes);
 }
 
-void BM_flowlog_budget_pass(benchmark::State& state) {
-  const std::string answers = (g_dir / "results.txt").string() + "\n500\n0\n" + g_budget.string() + "\n" +
-                              (g_dir / "no-measured-file.txt").string() + "\n";
+std::string answers() {
+  return (g_dir / "results.txt").string() + "\n500\n0\n" + g_budget.string() + "\n" +
+         (g_dir / "no-measured-file.txt").string() + "\n";
+}
+
+void BM_flowlog_process(benchmark::State& state) {
+  const fs::path input = g_dir / "answers.txt";
+  if (std::FILE* f = std::fopen(input.c_str(), "w")) {
+    std::fputs(answers().c_str(), f);
+    std::fclose(f);
+  }
+  const std::string cmd = "'" GWT_FLOWLOG_EXE "' < '" + input.string() + "' > /dev/null";
   for (auto _ : state) {
-    common::ScriptedConsole con(answers);
+    if (std::system(cmd.c_str()) != 0) state.SkipWithError("flowlog failed");
+  }
+  state.SetBytesProcessed(state.iterations() * g_bytes);
+}
+
+void BM_flowlog_in_process(benchmark::State& state) {
+  const std::string text = answers();
+  for (auto _ : state) {
+    common::ScriptedConsole con(text);
     if (flowlog::flowlog_main(con) != 0) state.SkipWithError("flowlog failed");
   }
   state.SetBytesProcessed(state.iterations() * g_bytes);
 }
 
+// The two whole processes in turn, cat then flowlog, each timed on its own: on a shared machine
+// whose speed drifts from one second to the next, the ratio of their medians (`ratio`) is the
+// figure that can be compared; cat_ms and flowlog_ms are the medians themselves.
+void BM_flowlog_process_over_cat(benchmark::State& state) {
+  const fs::path input = g_dir / "answers.txt";
+  if (std::FILE* f = std::fopen(input.c_str(), "w")) {
+    std::fputs(answers().c_str(), f);
+    std::fclose(f);
+  }
+  const std::string cat = "cat '" + g_budget.string() + "' > /dev/null";
+  const std::string flowlog = "'" GWT_FLOWLOG_EXE "' < '" + input.string() + "' > /dev/null";
+  std::vector<double> cat_s, flowlog_s;
+  auto timed = [&](const std::string& cmd, std::vector<double>& into) {
+    const auto t0 = std::chrono::steady_clock::now();
+    if (std::system(cmd.c_str()) != 0) state.SkipWithError("a command failed");
+    into.push_back(benchtiming::seconds_since(t0));
+  };
+  for (auto _ : state) {
+    timed(cat, cat_s);
+    timed(flowlog, flowlog_s);
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  const double c = median(cat_s), f = median(flowlog_s);
+  state.counters["cat_ms"] = 1e3 * c;
+  state.counters["flowlog_ms"] = 1e3 * f;
+  state.counters["ratio"] = c > 0 ? f / c : 0.0;
+}
+
 BENCHMARK(BM_cat_to_dev_null)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_flowlog_budget_pass)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_flowlog_process_over_cat)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
+BENCHMARK(BM_flowlog_process)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_flowlog_in_process)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 

@@ -38,9 +38,29 @@ class Console {
   uint64_t lines_written() const { return lines_; }
   const std::string& last_line() const { return last_line_; }
 
+  // A status line (the progress of a long computation): shown on standard error only when that
+  // is a terminal, rewritten in place by the next status(), cut to the terminal's width so that
+  // it never wraps, and cleared by clear_status() or by any other output first. It never reaches
+  // a file or a pipe.
+  virtual bool err_is_terminal() const { return false; }
+  virtual int err_columns() const { return 80; }  // width of that terminal
+  void status(std::string_view text);
+  void clear_status();
+  bool status_shown() const { return status_len_ > 0; }
+
+ protected:
+  // Implementations call this first in write_out and write_err: a status line shown is cleared
+  // before other output.
+  void end_status() {
+    if (status_len_ > 0 && !in_status_) clear_status();
+  }
+
  private:
+  void put_status(std::string_view text);
   std::string last_line_;
   uint64_t lines_ = 0;
+  size_t status_len_ = 0;  // characters of the status line shown
+  bool in_status_ = false;
 };
 
 // The process console: standard input, output and error.
@@ -51,6 +71,11 @@ class StdConsole final : public Console {
   void write_out(std::string_view text) override;
   void write_err(std::string_view text) override;
   void flush() override;
+  bool err_is_terminal() const override { return err_terminal_; }
+  int err_columns() const override;
+
+ private:
+  bool err_terminal_ = false;
 };
 
 // A console for tests: input is a prepared text (lines separated by '\n'); output is collected.
@@ -58,8 +83,21 @@ class ScriptedConsole final : public Console {
  public:
   explicit ScriptedConsole(std::string input = {}) : input_(std::move(input)) {}
   bool read_line(std::string& line) override;
-  void write_out(std::string_view text) override { out_.append(text); }
-  void write_err(std::string_view text) override { err_.append(text); }
+  void write_out(std::string_view text) override {
+    end_status();
+    out_.append(text);
+  }
+  void write_err(std::string_view text) override {
+    end_status();
+    err_.append(text);
+  }
+  // Whether standard error is to be taken for a terminal (status lines are then written to err()).
+  void set_err_terminal(bool terminal, int columns = 80) {
+    err_terminal_ = terminal;
+    columns_ = columns;
+  }
+  bool err_is_terminal() const override { return err_terminal_; }
+  int err_columns() const override { return columns_; }
 
   const std::string& out() const { return out_; }
   const std::string& err() const { return err_; }
@@ -70,6 +108,8 @@ class ScriptedConsole final : public Console {
   std::string input_;
   size_t pos_ = 0;
   std::string out_, err_;
+  bool err_terminal_ = false;
+  int columns_ = 80;
 };
 
 }  // namespace common

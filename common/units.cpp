@@ -18,13 +18,21 @@
 namespace common {
 
 namespace {
-// A unit's stream buffer. The fuzz configuration makes it small (GWT_UNIT_BUFFER_BYTES): its
-// sanitizer maps and unmaps every allocation this large, which made each fuzzed run five times
-// slower, and small buffers make the line reads cross a buffer's end far more often.
+// The fuzz configuration makes the buffers small (GWT_UNIT_BUFFER_BYTES): its sanitizer maps and
+// unmaps every allocation this large, which made each fuzzed run five times slower, and small
+// buffers make the reads cross a buffer's end far more often.
 #ifndef GWT_UNIT_BUFFER_BYTES
 #define GWT_UNIT_BUFFER_BYTES (1 << 20)
 #endif
-constexpr size_t kBufferBytes = GWT_UNIT_BUFFER_BYTES;
+constexpr size_t kBufferLimit = GWT_UNIT_BUFFER_BYTES;
+constexpr size_t limited(size_t bytes) { return bytes < kBufferLimit ? bytes : kBufferLimit; }
+// stdio's buffer: the lines of text files and the records of direct-access files pass through it.
+constexpr size_t kBufferBytes = limited(size_t{1} << 20);
+// The write buffer: sequential output reaches the file in writes of about this size.
+constexpr size_t kWriteBufferBytes = limited(size_t{1} << 17);
+// The read buffer of byte streams: headers and other small items come from it; a read of more
+// than it holds goes from the file straight to the caller's memory, in one read.
+constexpr size_t kReadBufferBytes = limited(size_t{1} << 14);
 
 std::string write_error_text(int unit, const std::string& name) {
   return " ERROR WRITING FILE ON UNIT " + std::to_string(unit) + " (" + name + "): " + std::strerror(errno);
@@ -56,9 +64,12 @@ std::string OpenRefusal::second_line() const {
 
 // The pages of a paged direct-access file: slots of whole records, one more for each page the
 // file reaches up to max_slots (so that a file of up to max_slots pages stays in memory whole),
-// then the least recently used page out. `size` is the file's length as the records written
-// make it; `disk` how much of it is on disk (a page that starts beyond it is all zeros and is
-// not read).
+// then the least recently used page out. A slot holds its page's bytes from the page start up to
+// the last record used in it (at least what is on disk there), growing as later records are
+// used: a file of a few records costs a few records of memory, not a page. Past what a slot
+// holds the page is all zeros (never written, or a hole on disk). `size` is the file's length as
+// the records written make it; `disk` how much of it is on disk (a page that starts beyond it is
+// all zeros and is not read).
 struct UnitFile::Pages {
   struct Slot {
     int64_t index = -1;  // page number held
@@ -97,10 +108,74 @@ UnitFile::~UnitFile() {
     }
   }
   if (!f_) return;
+  drain();  // a failure here has been reported by UnitTable::close or close_all, or cannot be
   // A new file that was never used still ends empty, as a new file does, unless an input of the
   // run turned out to be the same file.
   if (empty_pending_ && !keep_unused_) settle();
   std::fclose(f_);  // here, while the buffer is still there
+}
+
+bool UnitFile::park() {
+  if (fd_ahead_) return true;
+  // An output stream writes what it holds; an input stream gives back what it has read ahead, so
+  // that the descriptor stands at the stream's position.
+  if (std::fflush(f_) != 0) return false;
+  fd_ahead_ = true;
+  return true;
+}
+
+bool UnitFile::put_out(const char* p, size_t n) {
+  const int fd = fileno(f_);
+  if (fd < 0 || form_ == Form::Direct) return std::fwrite(p, 1, n, f_) == n;
+  if (!park()) return false;
+  while (n > 0) {
+    const ssize_t k = ::write(fd, p, n);
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += k;
+    n -= static_cast<size_t>(k);
+  }
+  return true;
+}
+
+bool UnitFile::drain() {
+  if (wlen_ == 0) return true;
+  const size_t n = wlen_;
+  wlen_ = 0;  // what the file does not take is dropped, so that a failure is reported once
+  return put_out(wbuf_.get(), n);
+}
+
+void UnitFile::sync() {
+  if (!drain()) write_failed();
+  if (!fd_ahead_) return;
+  fd_ahead_ = false;
+  const off_t pos = lseek(fileno(f_), 0, SEEK_CUR) - static_cast<off_t>(rlen_ - rpos_);
+  rpos_ = rlen_ = 0;
+  if (pos >= 0) fseeko(f_, pos, SEEK_SET);
+}
+
+bool UnitFile::stream_reads() {
+  if (form_ != Form::Stream || fileno(f_) < 0) return false;
+  if (last_ != LastOp::Read) prepare_read();
+  if (!park()) return false;
+  if (!rbuf_) rbuf_.reset(new char[kReadBufferBytes]);
+  return true;
+}
+
+size_t UnitFile::read_fd(char* dst, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t k = ::read(fileno(f_), dst + done, n - done);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) {
+      read_error_ = k < 0;
+      break;
+    }
+    done += static_cast<size_t>(k);
+  }
+  return done;
 }
 
 void UnitFile::settle() {
@@ -122,6 +197,7 @@ bool UnitFile::written_since_console_line() const {
 }
 
 std::string UnitFile::last_line(size_t max_bytes) {
+  if (!drain()) report_write_failure();
   std::fflush(f_);
   struct stat st {};
   if (fstat(fileno(f_), &st) != 0 || st.st_size <= 0) return {};
@@ -148,12 +224,20 @@ void UnitFile::use_pages(int64_t page_bytes, size_t max_pages) {
 
 int64_t UnitFile::page_transfers() const { return pages_ ? pages_->transfers : 0; }
 
+int64_t UnitFile::page_memory() const {
+  int64_t n = 0;
+  if (pages_)
+    for (const Pages::Slot& sl : pages_->slot) n += static_cast<int64_t>(sl.bytes.capacity());
+  return n;
+}
+
 bool UnitFile::write_page(size_t slot) {
   Pages& p = *pages_;
   Pages::Slot& sl = p.slot[slot];
   if (!sl.dirty) return true;
   const int64_t start = sl.index * p.page_bytes;
-  const int64_t len = std::min(p.page_bytes, p.size - start);
+  // Past the slot's bytes the page is zeros: left as a hole (or beyond the end of the file).
+  const int64_t len = std::min({p.page_bytes, p.size - start, static_cast<int64_t>(sl.bytes.size())});
   for (int64_t done = 0; done < len;) {
     const ssize_t k = pwrite(fileno(f_), sl.bytes.data() + done, static_cast<size_t>(len - done), start + done);
     ++p.transfers;
@@ -175,26 +259,38 @@ bool UnitFile::write_back() {
   return true;
 }
 
+namespace {
+
+// The record at `within` of a page held in `bytes`: the slot grown (with zeros) to hold it, at
+// least doubling, at most to the page.
+unsigned char* record_in(std::vector<unsigned char>& bytes, size_t within, size_t record, size_t page) {
+  const size_t need = within + record;
+  if (bytes.size() < need) bytes.resize(std::min(page, std::max(need, 2 * bytes.size())));
+  return bytes.data() + within;
+}
+
+}  // namespace
+
 unsigned char* UnitFile::page_at(int64_t offset, bool for_write) {
   Pages& p = *pages_;
   const int64_t index = offset / p.page_bytes;
   const size_t within = static_cast<size_t>(offset - index * p.page_bytes);
+  const size_t record = static_cast<size_t>(record_length_), page = static_cast<size_t>(p.page_bytes);
   ++p.tick;
   if (index == p.last_index) {
     p.slot[p.last].used = p.tick;
-    return p.slot[p.last].bytes.data() + within;
+    return record_in(p.slot[p.last].bytes, within, record, page);
   }
   for (size_t s = 0; s < p.slot.size(); ++s) {
     if (p.slot[s].index != index) continue;
     p.last = s;
     p.last_index = index;
     p.slot[s].used = p.tick;
-    return p.slot[s].bytes.data() + within;
+    return record_in(p.slot[s].bytes, within, record, page);
   }
   size_t victim = p.slot.size();
   if (victim < p.max_slots) {
     p.slot.emplace_back();
-    p.slot.back().bytes.resize(static_cast<size_t>(p.page_bytes));
   } else {
     victim = 0;
     for (size_t s = 1; s < p.slot.size(); ++s)
@@ -209,6 +305,7 @@ unsigned char* UnitFile::page_at(int64_t offset, bool for_write) {
   p.last_index = -1;
   const int64_t start = index * p.page_bytes;
   const int64_t on_disk = std::max<int64_t>(0, std::min(p.page_bytes, p.disk - start));
+  sl.bytes.resize(std::max(static_cast<size_t>(on_disk), within + record));  // a reused slot keeps its memory
   int64_t done = 0;
   while (done < on_disk) {
     const ssize_t k = pread(fileno(f_), sl.bytes.data() + done, static_cast<size_t>(on_disk - done), start + done);
@@ -218,7 +315,7 @@ unsigned char* UnitFile::page_at(int64_t offset, bool for_write) {
     if (k == 0) break;  // the file is shorter than it was: the rest reads as zeros
     done += k;
   }
-  std::memset(sl.bytes.data() + done, 0, static_cast<size_t>(p.page_bytes - done));
+  std::memset(sl.bytes.data() + done, 0, sl.bytes.size() - static_cast<size_t>(done));
   sl.index = index;
   sl.used = p.tick;
   p.last = victim;
@@ -228,6 +325,7 @@ unsigned char* UnitFile::page_at(int64_t offset, bool for_write) {
 
 void UnitFile::prepare_read() {
   if (pages_) throw std::logic_error("unit " + std::to_string(unit_) + " is read and written by records only");
+  sync();
   settle();
   if (last_ == LastOp::Write) {
     std::fflush(f_);
@@ -240,6 +338,7 @@ void UnitFile::prepare_read() {
 void UnitFile::prepare_write() {
   if (pages_) throw std::logic_error("unit " + std::to_string(unit_) + " is read and written by records only");
   if (last_ == LastOp::Write) return;
+  sync();
   settle();
   if (form_ != Form::Direct) {
     off_t pos = ftello(f_);
@@ -254,13 +353,40 @@ void UnitFile::prepare_write() {
   last_ = LastOp::Write;
 }
 
-void UnitFile::write_failed() {
+char* UnitFile::reserve_slow(size_t n) {
+  prepare_write();
+  if (wcap_ - wlen_ < n && !drain()) write_failed();
+  if (wcap_ < n) {  // the first write, or a record longer than the buffer
+    wcap_ = n > kWriteBufferBytes ? n : kWriteBufferBytes;
+    wbuf_.reset(new char[wcap_]);
+  }
+  return wbuf_.get() + wlen_;
+}
+
+void UnitFile::append(const void* src, size_t n) {
+  if (n < kWriteBufferBytes / 2 && form_ != Form::Direct) {
+    std::memcpy(reserve(n), src, n);
+    commit(n);
+    return;
+  }
+  // Large blocks go to the file from where they are, at once.
+  prepare_write();
+  note_write();
+  if (!drain() || !put_out(static_cast<const char*>(src), n)) write_failed();
+}
+
+bool UnitFile::report_write_failure() {
   const std::string msg = write_error_text(unit_, name_);
   if (diag_) {
     diag_->err_line(msg);
   } else {
     std::fprintf(stderr, "%s\n", msg.c_str());
   }
+  return false;
+}
+
+void UnitFile::write_failed() {
+  report_write_failure();
   stop(kExitError);
 }
 
@@ -316,32 +442,64 @@ IoStatus UnitFile::read_line(std::string& line, size_t max_chars) {
 }
 
 void UnitFile::write_line(std::string_view line) {
-  prepare_write();
-  note_write();
-  if (std::fwrite(line.data(), 1, line.size(), f_) != line.size() || std::fputc('\n', f_) == EOF) write_failed();
+  char* p = reserve(line.size() + 1);
+  std::memcpy(p, line.data(), line.size());
+  p[line.size()] = '\n';
+  commit(line.size() + 1);
 }
 
-void UnitFile::write_text(std::string_view text) {
-  prepare_write();
-  note_write();
-  if (std::fwrite(text.data(), 1, text.size(), f_) != text.size()) write_failed();
-}
+void UnitFile::write_text(std::string_view text) { append(text.data(), text.size()); }
 
 IoStatus UnitFile::read_bytes(void* dst, size_t n, size_t* got) {
-  prepare_read();
-  size_t k = std::fread(dst, 1, n, f_);
-  if (got) *got = k;
-  if (k == n) return IoStatus::Ok;
-  return std::ferror(f_) ? IoStatus::Error : IoStatus::End;
+  if (!stream_reads()) {
+    prepare_read();
+    size_t k = std::fread(dst, 1, n, f_);
+    if (got) *got = k;
+    if (k == n) return IoStatus::Ok;
+    return std::ferror(f_) ? IoStatus::Error : IoStatus::End;
+  }
+  char* out = static_cast<char*>(dst);
+  size_t done = rlen_ - rpos_ < n ? rlen_ - rpos_ : n;
+  std::memcpy(out, rbuf_.get() + rpos_, done);
+  rpos_ += done;
+  read_error_ = false;
+  if (done < n && n - done >= kReadBufferBytes) {
+    done += read_fd(out + done, n - done);  // what the buffer cannot hold: straight from the file
+  } else {
+    while (done < n) {
+      rpos_ = 0;
+      rlen_ = read_fd(rbuf_.get(), kReadBufferBytes);
+      if (rlen_ == 0) break;
+      const size_t k = rlen_ < n - done ? rlen_ : n - done;
+      std::memcpy(out + done, rbuf_.get(), k);
+      rpos_ = k;
+      done += k;
+    }
+  }
+  if (got) *got = done;
+  if (done == n) return IoStatus::Ok;
+  return read_error_ ? IoStatus::Error : IoStatus::End;
 }
 
-void UnitFile::write_bytes(const void* src, size_t n) {
-  prepare_write();
-  note_write();
-  if (std::fwrite(src, 1, n, f_) != n) write_failed();
-}
+void UnitFile::write_bytes(const void* src, size_t n) { append(src, n); }
 
 IoStatus UnitFile::skip_bytes(int64_t n) {
+  if (n >= 0 && stream_reads()) {
+    const size_t have = rlen_ - rpos_;
+    if (static_cast<uint64_t>(n) <= have) {
+      rpos_ += static_cast<size_t>(n);
+      return IoStatus::Ok;
+    }
+    const off_t pos = lseek(fileno(f_), 0, SEEK_CUR) - static_cast<off_t>(have);
+    rpos_ = rlen_ = 0;
+    struct stat st {};
+    if (pos < 0 || fstat(fileno(f_), &st) != 0) return IoStatus::Error;
+    if (pos + n > st.st_size) {
+      lseek(fileno(f_), st.st_size, SEEK_SET);
+      return IoStatus::End;
+    }
+    return lseek(fileno(f_), pos + n, SEEK_SET) >= 0 ? IoStatus::Ok : IoStatus::Error;
+  }
   prepare_read();
   off_t pos = ftello(f_);
   int64_t size = size_bytes();
@@ -366,6 +524,7 @@ IoStatus UnitFile::read_record(int64_t record, void* dst, size_t n) {
     std::memcpy(dst, src, static_cast<size_t>(have));
     return have == static_cast<int64_t>(n) ? IoStatus::Ok : IoStatus::End;
   }
+  sync();
   last_ = LastOp::Read;
   if (fseeko(f_, (record - 1) * record_length_, SEEK_SET) != 0) return IoStatus::Error;
   size_t k = std::fread(dst, 1, n, f_);
@@ -391,6 +550,7 @@ void UnitFile::write_record(int64_t record, const void* src, size_t n) {
     pages_->size = std::max(pages_->size, offset + record_length_);
     return;
   }
+  sync();
   last_ = LastOp::Write;
   if (fseeko(f_, (record - 1) * record_length_, SEEK_SET) != 0) write_failed();
   if (std::fwrite(src, 1, n, f_) != n) write_failed();
@@ -410,20 +570,26 @@ void UnitFile::rewind() {
 }
 
 void UnitFile::flush() {
+  sync();
   if (pages_ && !write_back()) write_failed();
-  std::fflush(f_);
+  if (std::fflush(f_) != 0) write_failed();
 }
 
 int64_t UnitFile::size_bytes() {
   if (pages_) return pages_->size;
   settle();
-  std::fflush(f_);
+  if (!drain()) write_failed();
+  if (!fd_ahead_) std::fflush(f_);
   struct stat st {};
   if (fstat(fileno(f_), &st) != 0) return -1;
   return static_cast<int64_t>(st.st_size);
 }
 
-int64_t UnitFile::position() { return static_cast<int64_t>(ftello(f_)); }
+int64_t UnitFile::position() {
+  const off_t at = fd_ahead_ ? lseek(fileno(f_), 0, SEEK_CUR) : ftello(f_);
+  if (at < 0) return -1;
+  return static_cast<int64_t>(at) - static_cast<int64_t>(rlen_ - rpos_) + static_cast<int64_t>(wlen_);
+}
 
 bool UnitTable::exists(std::string_view path) {
   struct stat st {};
@@ -563,15 +729,26 @@ bool UnitTable::open(int unit, std::string_view path, OpenStatus status, Form fo
   return true;
 }
 
-// A kept paged file is written back here, where a failure can still stop the run.
+// A kept paged file is written back, and what is buffered written, here, where a failure can
+// still stop the run.
 void UnitTable::close(int unit) {
   auto it = files_.find(unit);
   if (it == files_.end()) return;
   if (it->second->paged() && !it->second->scratch()) it->second->flush();
+  std::unique_ptr<UnitFile> f = std::move(it->second);
   files_.erase(it);
+  if (!f->drain() || std::fflush(f->f_) != 0) f->write_failed();
 }
 
-void UnitTable::close_all() { files_.clear(); }
+bool UnitTable::close_all() {
+  bool ok = true;
+  for (auto& [u, f] : files_) {
+    const bool written = f->paged() ? f->scratch() || f->write_back() : f->drain() && std::fflush(f->f_) == 0;
+    if (!written) ok = f->report_write_failure();
+  }
+  files_.clear();
+  return ok;
+}
 
 UnitFile* UnitTable::find(int unit) {
   auto it = files_.find(unit);

@@ -2,7 +2,9 @@
 // of four forms: formatted sequential text (records are lines), binary byte stream (plain bytes,
 // no record markers), direct access (fixed-length records addressed by a 1-based number) and
 // scratch (a discardable file; text or stream as it is used). Sequential writes follow Fortran
-// rules: writing after a read or a rewind ends the file at the written position.
+// rules: writing after a read or a rewind ends the file at the written position. Sequential writes
+// collect in a write buffer of the file's own, which record writers may also format into directly
+// (reserve, commit); it goes to the file when full and before anything else is done with the file.
 //
 // The table also keeps a run's inputs safe from its outputs. An Old open reads its file; a New or
 // OldOrNew open writes it. An output is refused over a file the run reads (open now, read earlier,
@@ -22,9 +24,9 @@
 #include <string_view>
 #include <vector>
 
-namespace common {
+#include "common/console.h"
 
-class Console;
+namespace common {
 
 // Open status, numbered as the file-open routine's status codes.
 enum class OpenStatus { Old = 1, New = 2, Scratch = 3, OldOrNew = 4 };
@@ -52,8 +54,8 @@ struct OpenRefusal {
 };
 
 // How a direct-access file meets the disk. None: every record read and write is one seek and one
-// transfer. Paged: records live in memory pages of about a megabyte, one page more as the file
-// grows, up to 64 pages (a file of up to 64 MB stays in memory whole; a larger one keeps its 64
+// transfer. Paged: records live in memory pages of about a megabyte (each holding only as far as
+// the records used in it reach), one page more as the file grows, up to 64 pages (a file of up to 64 MB stays in memory whole; a larger one keeps its 64
 // most recently used pages). A page is read when first needed and written back when evicted, at
 // flush() and at close (a scratch file's pages are dropped at close: nothing can read them any
 // more); records in order cost one transfer a page instead of one a record. Either way a read
@@ -97,6 +99,18 @@ class UnitFile {
   // Several lines at once: `text` holds whole lines, each ending in '\n'.
   void write_text(std::string_view text);
 
+  // Room for n bytes at the end of the write buffer, for a sequential record formatted in place;
+  // commit(m) then adds the first m <= n of them to the file. Nothing else may be done with the
+  // file between the two calls; bytes reserved and not committed are not written.
+  char* reserve(size_t n) {
+    if (last_ == LastOp::Write && wcap_ - wlen_ >= n) return wbuf_.get() + wlen_;
+    return reserve_slow(n);
+  }
+  void commit(size_t m) {
+    wlen_ += m;
+    if (diag_) console_lines_at_write_ = diag_->lines_written();
+  }
+
   // Stream: exactly n bytes, or End (fewer were left; `got` tells how many) / Error.
   IoStatus read_bytes(void* dst, size_t n, size_t* got = nullptr);
   void write_bytes(const void* src, size_t n);
@@ -108,6 +122,7 @@ class UnitFile {
   void write_record(int64_t record, const void* src, size_t n);
 
   void rewind();
+  // Writes what is buffered to the file.
   void flush();
   int64_t size_bytes();  // current size of the file in bytes
   int64_t position();    // byte offset of the next sequential read or write
@@ -120,12 +135,27 @@ class UnitFile {
   void use_pages(int64_t page_bytes = kPageBytes, size_t max_pages = kMaxPages);
   bool paged() const { return pages_ != nullptr; }
   int64_t page_transfers() const;
+  // Bytes of memory the pages hold: a page's slot grows with the records used in it.
+  int64_t page_memory() const;
 
  private:
   friend class UnitTable;
   struct Pages;
   void prepare_read();
   void prepare_write();
+  char* reserve_slow(size_t n);
+  void append(const void* src, size_t n);
+  // Writes n bytes to the file, past stdio (parked: its buffer empty), except on direct-access
+  // files; drain() so writes the write buffer, and sync() also brings stdio back to the file's
+  // position before stdio is used again. False (errno set) when the file did not take every byte.
+  bool park();
+  bool put_out(const char* p, size_t n);
+  bool drain();
+  void sync();
+  // Byte streams are read past stdio too, through the read buffer: false for other files.
+  bool stream_reads();
+  size_t read_fd(char* dst, size_t n);  // up to n bytes, fewer at the end of the file
+  bool report_write_failure();          // the message; false
   void note_write();
   // A New file that existed is emptied at its first use (or when it is closed unused).
   void settle();
@@ -154,6 +184,17 @@ class UnitFile {
   uint64_t console_lines_at_write_ = UINT64_MAX;
   bool keep_unused_ = false;    // an input was refused on it: closed unused, it stays as it was
   std::unique_ptr<Pages> pages_;
+  // Sequential writes, and reads of byte streams, go through buffers of the file's own (allocated
+  // at their first use) straight to and from the descriptor, while stdio stays parked (fd_ahead_):
+  // its buffer empty, its idea of the position stale until sync() sets it. The position of the
+  // file is then the descriptor's, less what the read buffer holds unread (rlen_ - rpos_), plus
+  // what the write buffer holds (wlen_); at most one of the buffers holds anything.
+  std::unique_ptr<char[]> wbuf_;
+  size_t wcap_ = 0, wlen_ = 0;
+  std::unique_ptr<char[]> rbuf_;
+  size_t rpos_ = 0, rlen_ = 0;
+  bool read_error_ = false;
+  bool fd_ahead_ = false;
 };
 
 class UnitTable {
@@ -170,8 +211,10 @@ class UnitTable {
   // False on failure (errno tells why).
   bool open(int unit, std::string_view path, OpenStatus status, Form form, int64_t record_length = 0,
             Caching caching = Caching::None);
+  // Closing writes what is still buffered; a file that does not take it is named on the diagnostic
+  // console: close() then stops the run, close_all() returns false (the program ends with an error).
   void close(int unit);
-  void close_all();
+  bool close_all();
   bool is_open(int unit) const { return files_.count(unit) != 0; }
   UnitFile* find(int unit);
   // The open file on `unit`; the unit must be open.

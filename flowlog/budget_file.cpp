@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/budget_layout.h"
+#include "common/fixed_layout.h"
 #include "common/fortran_format.h"
 #include "common/little_endian.h"
 #include "common/stop.h"
@@ -19,7 +20,11 @@ namespace flowlog {
 namespace {
 
 constexpr std::string_view kFlowRightFace = "FLOW RIGHT FACE ";
-constexpr int64_t kChunkValues = 1 << 16;  // 256 KiB pieces of an array stay in the processor's cache
+// Layer 1 of a full array is read in pieces of this many values (256 KiB), each read straight
+// into the piece: a few large reads for a layer of the largest size the program takes. The
+// piece stays within a core's second-level cache, where the kernel's copy into it is quickest (a
+// piece of 1 MiB made the whole run some 6% slower).
+constexpr int64_t kPieceValues = int64_t{1} << 16;
 
 // The reading position of the main pass, for the diagnostics.
 struct Pass {
@@ -112,19 +117,19 @@ void skip_compact_data(const Pass& p, int32_t itype, const BudgetDims& d) {
   skip_exact(p, bytes, what);
 }
 
-// Layer 1 of a full array, read in pieces of kChunkValues values into `chunk` (a piece that stays
-// in the processor's cache); column[r-1] receives the value of column `col`, row r.
-void read_column(const Pass& p, std::vector<float>& chunk, std::vector<float>& column, int64_t nrc, int32_t ncol,
+// Layer 1 of a full array (nrc values), read in pieces into `piece`, a part of the budget work
+// array; column[r-1] receives the value of column `col`, row r.
+void read_column(const Pass& p, std::vector<float>& piece, std::vector<float>& column, int64_t nrc, int32_t ncol,
                  int32_t col) {
   int64_t next = col - 1;  // index in the layer of the next value of the column
   size_t r = 0;
   for (int64_t first = 0; first < nrc;) {
-    const int64_t n = std::min<int64_t>(nrc - first, static_cast<int64_t>(chunk.size()));
-    read_exact(p, chunk.data(), static_cast<size_t>(4 * n), "(ARRAY VALUES)");
-    common::le_fix(chunk.data(), static_cast<size_t>(n));
-    for (; next < first + n; next += ncol) column[r++] = chunk[static_cast<size_t>(next - first)];
+    const int64_t n = std::min<int64_t>(nrc - first, static_cast<int64_t>(piece.size()));
+    read_exact(p, piece.data(), static_cast<size_t>(4 * n), "(ARRAY VALUES)");
+    for (; next < first + n; next += ncol) column[r++] = piece[static_cast<size_t>(next - first)];
     first += n;
   }
+  common::le_fix(column.data(), column.size());
 }
 
 // NLAY·NROW·NCOL in decimal digits: the dimensions of a damaged layout 1 header may give a product
@@ -234,12 +239,11 @@ void read_budget_records(common::Io& io, FlowlogRun& run) {
   const size_t header_bytes = d.layout == 0 ? common::kBudgetHeaderBytes : common::kBudgetTimedHeaderBytes;
   const int64_t nrc = static_cast<int64_t>(d.NROW) * d.NCOL;
   const int64_t full_bytes = common::budget_data_bytes(common::kMethodArray, d.NCOL, d.NROW, d.NLAY, 1, 0);
-  static const fortran::Format kCompactLine{kCompactRecordLine};
 
-  // The budget work array: layer 1 streams through `chunk`; the accumulation column is kept.
-  std::vector<float> chunk(static_cast<size_t>(std::min<int64_t>(nrc, kChunkValues)));
+  // The budget work array: layer 1 of each record passes through `piece`; the accumulation column
+  // is kept of it.
+  std::vector<float> piece(static_cast<size_t>(std::min<int64_t>(nrc, kPieceValues)));
   std::vector<float> column(static_cast<size_t>(d.NROW));
-  std::string line;
   Pass p{io, f, 0, {}};
   unsigned char hb[common::kBudgetTimedHeaderBytes];
   for (;;) {
@@ -258,9 +262,7 @@ void read_budget_records(common::Io& io, FlowlogRun& run) {
       read_exact(p, cb, sizeof cb, "(SECOND HEADER)");
       const common::CompactExtension ext = common::decode_compact_extension(cb);
       const int32_t itype = ext.method;
-      line.clear();
-      kCompactLine(line, itype, ext.delt, ext.pertim, ext.totim);
-      results.write_line(line);
+      fortran::fixed::write_line<kCompactRecordFields>(results, itype, ext.delt, ext.pertim, ext.totim);
       // An unknown type is damage here; the types after the full arrays are read past.
       if (!common::budget_method_known(itype)) bad_itype(p, itype);
       if (itype > common::kMethodCompactArray) {
@@ -270,7 +272,7 @@ void read_budget_records(common::Io& io, FlowlogRun& run) {
     }
     if (!full) continue;
     if (h.name() == kFlowRightFace) {
-      read_column(p, chunk, column, nrc, d.NCOL, run.col);
+      read_column(p, piece, column, nrc, d.NCOL, run.col);
       skip_exact(p, full_bytes - 4 * nrc, "(ARRAY VALUES)");
       accumulate_flow_log(run, column.data());
     } else {

@@ -1,9 +1,9 @@
 // The flow-log accumulation and the results table.
 #include "flowlog/flow_table.h"
 
-#include <string>
+#include <algorithm>
 
-#include "common/fortran_format.h"
+#include "common/fixed_fields.h"
 #include "flowlog/results_file.h"
 
 namespace flowlog {
@@ -26,21 +26,22 @@ void accumulate_flow_log(FlowlogRun& run, const float* q) {
 void write_flow_log_table(common::Io& io, const FlowlogRun& run) {
   common::UnitFile& out = io.units.at(kResultsUnit);
   const size_t nrow = static_cast<size_t>(run.dims.NROW);
-  std::string line;
+  constexpr size_t kPair = 1 + kTableWidth;  // a TAB and the value
+  // Each line of up to kPairsPerLine pairs is formatted in place in the file's write buffer.
   for (size_t r = 0; r < nrow; ++r) {
-    line.clear();
-    int on_line = 0;
-    for (int32_t k = 0; k < run.flow_records; ++k) {
-      if (on_line == kPairsPerLine) {
-        out.write_line(line);
-        line.clear();
-        on_line = 0;
+    int32_t k = 0;
+    do {
+      const int32_t on_line = std::min<int32_t>(run.flow_records - k, kPairsPerLine);
+      char* const line = out.reserve(static_cast<size_t>(on_line) * kPair + 1 + fortran::fixed::kFieldSlack);
+      char* p = line;
+      for (const int32_t end = k + on_line; k < end; ++k) {
+        const float v = run.FlowLogTable[static_cast<size_t>(k) * nrow + r];
+        *p = '\t';
+        p = fortran::fixed::put_g<kTableWidth, kTableDigits>(p + 1, v);
       }
-      line += '\t';
-      fortran::put_g(line, run.FlowLogTable[static_cast<size_t>(k) * nrow + r], kTableWidth, kTableDigits);
-      ++on_line;
-    }
-    out.write_line(line);
+      *p++ = '\n';
+      out.commit(static_cast<size_t>(p - line));
+    } while (k < run.flow_records);
   }
 }
 

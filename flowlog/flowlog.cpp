@@ -118,8 +118,8 @@ int flowlog_main(common::Console& con) {
     units.close_all();
     return common::kExitError;
   }
-  units.close_all();
-  return common::kExitNormal;
+  // The files' last buffered bytes are written here: a file that does not take them fails the run.
+  return units.close_all() ? common::kExitNormal : common::kExitError;
 }
 
 }  // namespace flowlog

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "common/fortran_format.h"
+#include "common/fixed_layout.h"
 #include "flowlog/diagnostics.h"
 #include "flowlog/results_file.h"
 
@@ -44,7 +44,6 @@ void write_simulated_flows(common::Io& io, const FlowlogRun& run) {
   common::UnitFile& out = io.units.at(kSimulatedUnit);
   const float* dt = run.DepthTable.data();
   const float* table = run.FlowLogTable.data() + static_cast<size_t>(run.TIME - 1) * static_cast<size_t>(nrow);
-  std::string line;
   for (int32_t m = 0; m < run.depth_count; ++m) {
     float depth = run.depth[static_cast<size_t>(m)];
     int32_t k = locate_interval(depth, dt, nrow);
@@ -56,10 +55,7 @@ void write_simulated_flows(common::Io& io, const FlowlogRun& run) {
       // top of the last row the entry of that row: the table has nothing further to go by.
       y = depth <= dt[0] ? table[0] : table[nrow - 1];
     }
-    line.clear();
-    fortran::put_g(line, depth, kTableWidth, kTableDigits);
-    fortran::put_g(line, y * run.flow_factor, kTableWidth, kTableDigits);
-    out.write_line(line);
+    fortran::fixed::write_line<kSimulatedFields>(out, depth, y * run.flow_factor);
   }
 }
 

@@ -9,12 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "common/fixed_layout.h"
 #include "common/units.h"
 
 namespace flowlog {
 
 inline constexpr const char* kCompactRecordLine = "(I5,3G15.7)";
 inline constexpr int kTableWidth = 16, kTableDigits = 8;  // G16.8 of table and simulated values
+inline constexpr const char* kSimulatedLine = "(2G16.8)";  // depth, flow
+
+// The lines' layouts compiled for the writers.
+inline constexpr fortran::fixed::Layout kCompactRecordFields = fortran::fixed::compile(kCompactRecordLine);
+inline constexpr fortran::fixed::Layout kSimulatedFields = fortran::fixed::compile(kSimulatedLine);
+static_assert(kSimulatedFields.field[0].w == kTableWidth && kSimulatedFields.field[0].d == kTableDigits);
 
 struct CompactRecordLine {
   int32_t itype = 0;

@@ -48,7 +48,13 @@ void report_stop(const Session& s) {
 }  // namespace
 
 int partrack_main(common::Console& con, std::string_view command_tail) {
-  const std::string word = first_command_argument(command_tail);
+  const CommandOptions options = command_options(command_tail);
+  if (!options.error.empty()) {
+    con.err_line(options.error);
+    con.flush();
+    return common::kExitError;
+  }
+  const std::string word = first_command_argument(options.tail);
   if (asks_for_usage(word) || asks_for_version(word)) {
     if (asks_for_usage(word)) write_usage(con);
     else write_version(con);
@@ -56,7 +62,8 @@ int partrack_main(common::Console& con, std::string_view command_tail) {
     return common::kExitNormal;
   }
   common::UnitTable units(&con);
-  Session s{common::Io{con, units}, {}, {}, {}, std::string(command_tail)};
+  Session s{common::Io{con, units}, {}, {}, {}, options.tail};
+  s.threads = options.threads > 0 ? options.threads : usable_processors();
   int code = common::kExitNormal;
   try {
     run(s);
@@ -70,7 +77,8 @@ int partrack_main(common::Console& con, std::string_view command_tail) {
     code = common::kExitError;
   }
   if (code != common::kExitNormal) report_stop(s);
-  units.close_all();
+  // The files' last buffered bytes are written here: a file that does not take them fails the run.
+  if (!units.close_all()) code = common::kExitError;
   con.flush();
   return code;
 }

@@ -4,14 +4,14 @@
 #include "partrack/run/segment.h"
 
 #include "partrack/model/output_records.h"
+#include "partrack/run/progress.h"
+#include "partrack/run/segment_threads.h"
 #include "partrack/tracking/flolin.h"
 #include "partrack/tracking/releas.h"
 #include "partrack/tracking/writts.h"
 #include "partrack/tracking/zcalc.h"
 
 namespace partrack {
-
-namespace {
 
 TrackedParticle entries_of(const ParticleState& ps, size_t p, float time) {
   TrackedParticle t;
@@ -56,13 +56,10 @@ void time_series_record(RecordFile& out, int32_t time_point, const ParticleState
   writts(out, r);
 }
 
-// The termination code of a tracking status (<= 0) in cumulative step `step`.
 int32_t termination_code(TrackStatus status, int32_t step) {
   if (status == kStranded) return -1;
   return 10 * step + (status == kInStopZone ? 2 : 1);
 }
-
-}  // namespace
 
 void start_released_particles(Session& s, RunData& run, int32_t step, RecordFile* time_series) {
   ParticleState& ps = run.particles;
@@ -80,42 +77,48 @@ void start_released_particles(Session& s, RunData& run, int32_t step, RecordFile
   }
 }
 
-int32_t track_segment(Session& s, RunData& run, const Segment& seg, const SegmentOutput& out,
-                      int32_t& last_tracked_step) {
+void track_particle(Session& s, RunData& run, const Segment& seg, const SegmentOutput& out, size_t p,
+                    int32_t& active, int32_t& last_tracked_step) {
   ParticleState& ps = run.particles;
   const TrackingOptions& opt = run.options;
   const int32_t iout = s.listing_unit();
-  const bool forward = opt.direction == 0;
-  const bool at_time_point = seg.limit_code == kLimitTimePoint || seg.limit_code == kLimitBoth;
-  const TrackingContext ctx{run.steps.STEADY, seg.step, iout, &s.io.units, out.pathline};
-  const ReleaseSettings release{kWorkFileUnit, iout, run.record1.HNOFLO};
-  int32_t active = 0;
-  for (size_t p = 0; p < static_cast<size_t>(ps.count()); ++p) {
-    const int32_t number = static_cast<int32_t>(p) + 1;
-    float time = seg.start;  // the particle's working time
-    int32_t pending = 0;
-    if (forward && ps.T[p] == kNotReleased)
-      pending = releas(s.io, number, ps, run.grid, run.cells, time, seg.end, seg.step, release);
-    if (ps.T[p] >= 0.0f) continue;  // stopped in an earlier segment
-    if (ps.T[p] == kNotReleased) {
-      if (pending == 1) ++active;
-      continue;
-    }
-    last_tracked_step = seg.step;
-    TrackedParticle t = entries_of(ps, p, time);
-    const TrackStatus status = flolin(t, seg.end, seg.limit_code, run.grid, run.cells, opt, ctx);
-    store_entries(ps, p, t);
-    if (status > 0) {
-      ++active;
-    } else {
-      ps.T[p] = t.T;
-      StartRecord r = read_start_record(s.io, kWorkFileUnit, number, iout);
-      r.code = termination_code(status, seg.step);
-      write_start_record(s.io, kWorkFileUnit, number, r);
-    }
-    if (out.time_series && at_time_point && (status > 0 || t.T >= seg.end))
-      time_series_record(*out.time_series, seg.time_point, ps, p, seg.end, seg.step);
+  const int32_t number = static_cast<int32_t>(p) + 1;
+  float time = seg.start;  // the particle's working time
+  int32_t pending = 0;
+  if (opt.direction == 0 && ps.T[p] == kNotReleased) {
+    const ReleaseSettings release{kWorkFileUnit, iout, run.record1.HNOFLO};
+    pending = releas(s.io, number, ps, run.grid, run.cells, time, seg.end, seg.step, release);
   }
+  if (ps.T[p] >= 0.0f) return;  // stopped in an earlier segment
+  if (ps.T[p] == kNotReleased) {
+    if (pending == 1) ++active;
+    return;
+  }
+  last_tracked_step = seg.step;
+  const TrackingContext ctx{run.steps.STEADY, seg.step, iout, &s.io.units, out.pathline};
+  TrackedParticle t = entries_of(ps, p, time);
+  const TrackStatus status = flolin(t, seg.end, seg.limit_code, run.grid, run.cells, opt, ctx);
+  store_entries(ps, p, t);
+  if (seg.progress) seg.progress->tracked(status <= 0);
+  if (status > 0) {
+    ++active;
+  } else {
+    ps.T[p] = t.T;
+    StartRecord r = read_start_record(s.io, kWorkFileUnit, number, iout);
+    r.code = termination_code(status, seg.step);
+    write_start_record(s.io, kWorkFileUnit, number, r);
+  }
+  if (out.time_series && ends_at_time_point(seg) && (status > 0 || t.T >= seg.end))
+    time_series_record(*out.time_series, seg.time_point, ps, p, seg.end, seg.step);
+}
+
+int32_t track_segment(Session& s, RunData& run, const Segment& seg, const SegmentOutput& out,
+                      int32_t& last_tracked_step, SegmentThreads* threads) {
+  if (threads && threads->worth_it(run.particles.count(), out.pathline != nullptr))
+    return threads->track(s, run, seg, out, last_tracked_step);
+  int32_t active = 0;
+  const size_t n = static_cast<size_t>(run.particles.count());
+  for (size_t p = 0; p < n; ++p) track_particle(s, run, seg, out, p, active, last_tracked_step);
   return active;
 }
 

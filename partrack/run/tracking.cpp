@@ -7,7 +7,9 @@
 
 #include "partrack/model/defaults.h"
 #include "partrack/run/flow_step.h"
+#include "partrack/run/progress.h"
 #include "partrack/run/segment.h"
+#include "partrack/run/segment_threads.h"
 #include "partrack/run/time_points.h"
 #include "partrack/tracking/filhdr.h"
 #include "partrack/tracking/particle_state.h"
@@ -67,11 +69,17 @@ TrackingEnd track_particles(Session& s, RunData& run) {
   }
   mark_step_zones(run);
   const SegmentOutput out{pathline.get(), ts};
+  std::unique_ptr<SegmentThreads> threads;
+  if (s.threads > 1) threads = std::make_unique<SegmentThreads>(s.threads);
+  TrackingProgress progress(s.io.con, s.registry.silent != 0, run.particles.count());
+  if (progress.shown()) seg.progress = &progress;
 
-  for (;;) {
+  for (int32_t segments = 1;; ++segments) {
     seg.step = fs.step;
     seg.time_point = tp.index;
-    const int32_t active = track_segment(s, run, seg, out, end.last_tracked_step);
+    progress.segment(segments, seg.start, seg.end);
+    const int32_t active = track_segment(s, run, seg, out, end.last_tracked_step, threads.get());
+    progress.segment_done(active);
     end.end_time = seg.end;
     if (active == 0) break;
     if (fs.end_marker == kStopTimeInStep) {  // the stop time has been reached
@@ -98,6 +106,7 @@ TrackingEnd track_particles(Session& s, RunData& run) {
     }
   }
 
+  progress.finish();
   if (fs.end_marker == kFinished) {
     ParticleState& ps = run.particles;
     for (float& T : ps.T)

@@ -14,7 +14,7 @@ bool asks_for_version(std::string_view word) { return word == "--version"; }
 
 void write_usage(common::Console& con) {
   static constexpr std::string_view kText =
-      "Usage: partrack [RESPONSE-FILE | i]\n"
+      "Usage: partrack [--threads N | -t N] [RESPONSE-FILE | i]\n"
       "       partrack --help | -h | --version\n"
       "\n"
       "Particle tracking through the grid of a flow model: reads the model's discretization, head\n"
@@ -28,6 +28,12 @@ void write_usage(common::Console& con) {
       "  partrack i        a typed run, recorded into vtrak.rsp, without that question.\n"
       "  partrack FILE     replays the response file FILE, BATCH or not (SILENT on its first line\n"
       "                    keeps the console quiet).\n"
+      "\n"
+      "Options:\n"
+      "  --threads N, -t N, --threads=N\n"
+      "                    track the particles on N threads (1 to 1024); the output files are the\n"
+      "                    same for every N. Default: the number of processors the program may\n"
+      "                    run on. --threads 1 tracks on the program's own thread alone.\n"
       "\n"
       "Files in the working folder:\n"
       "  vtsearch          optional: its first line is the folder of the help files, ending in \"/\".\n"

@@ -3,6 +3,7 @@
 // registry filled from the name file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -14,6 +15,7 @@ namespace partrack {
 
 struct Session : Dialogue {
   UnitRegistry registry;
+  int32_t threads = 1;  // threads that track the particles (partrack --threads); 1: the calling thread alone
 
   // The parts in the order the run has always given them: console and units, switches,
   // registry, response file, command tail.

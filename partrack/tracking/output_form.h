@@ -31,10 +31,11 @@ inline constexpr size_t kBinaryHeaderBytes = kBannerBytes + 4;
 // Binary records: 4-byte little-endian integers and reals, back to back.
 inline constexpr size_t kEndpointBytes = 56, kPathlineBytes = 32, kTimeSeriesBytes = 36;
 
-// J + NCOL*(I-1) + NCOL*NROW*(K-1).
+// J + NCOL*(I-1) + NCOL*NROW*(K-1), in 64 bits (I - 1 and K - 1 too, so that no cell overflows
+// on the way) and cut to an int32.
 inline int32_t node_number(int32_t j, int32_t i, int32_t k, int32_t nrow, int32_t ncol) {
-  return static_cast<int32_t>(static_cast<int64_t>(j) + static_cast<int64_t>(ncol) * (i - 1) +
-                              static_cast<int64_t>(ncol) * nrow * (k - 1));
+  return static_cast<int32_t>(static_cast<int64_t>(j) + static_cast<int64_t>(ncol) * (static_cast<int64_t>(i) - 1) +
+                              static_cast<int64_t>(ncol) * nrow * (static_cast<int64_t>(k) - 1));
 }
 
 // Builds a binary record of 4-byte little-endian words (integers and reals) in a fixed buffer.
@@ -54,12 +55,22 @@ struct BinaryRecord {
   }
 };
 
-// The binary record of a layout's fields, handed over in file order; they fill it exactly.
+// The binary record of a layout's fields, handed over in file order, at `b` (Bytes bytes); they
+// fill it exactly.
+inline void put_word(unsigned char* p, int32_t v) { common::put_le_i32(p, v); }
+inline void put_word(unsigned char* p, float v) { common::put_le_f32(p, v); }
+template <size_t Bytes, class... T>
+void put_words(unsigned char* b, const T&... v) {
+  static_assert(4 * sizeof...(T) == Bytes, "the fields do not fill the record");
+  size_t at = 0;
+  ((put_word(b + at, v), at += 4), ...);
+}
+// The same record in a BinaryRecord.
 template <size_t Bytes, class... T>
 BinaryRecord<Bytes> pack_words(const T&... v) {
-  static_assert(4 * sizeof...(T) == Bytes, "the fields do not fill the record");
   BinaryRecord<Bytes> rec;
-  (rec.word(v), ...);
+  put_words<Bytes>(rec.b, v...);
+  rec.n = Bytes;
   return rec;
 }
 

@@ -25,27 +25,35 @@ void ParticleState::clear() {
 }
 
 void open_work_file(common::Io& io, int32_t unit, int32_t listing_unit) {
-  if (io.units.open(unit, "", common::OpenStatus::Scratch, common::Form::Direct, kStartRecordBytes,
-                    common::Caching::Paged))
+  if (io.units.open(unit, "", common::OpenStatus::Scratch, common::Form::Direct, kStartRecordBytes)) {
+    io.units.at(unit).use_pages(common::UnitFile::kPageBytes, kWorkFilePages);
     return;
+  }
   std::string msg = " ERROR OPENING FILE TO UNIT ";
   fortran::put_i(msg, unit, 3);
   listing_line(io, listing_unit, msg);
   common::stop(common::kExitError);
 }
 
-StartRecord read_start_record(common::Io& io, int32_t unit, int32_t particle, int32_t listing_unit) {
+bool try_read_start_record(common::Io& io, int32_t unit, int32_t particle, StartRecord& r) {
   unsigned char b[kStartRecordBytes];
-  if (io.units.at(unit).read_record(particle, b, sizeof b) != common::IoStatus::Ok) {
+  if (io.units.at(unit).read_record(particle, b, sizeof b) != common::IoStatus::Ok) return false;
+  using common::le_f32;
+  using common::le_i32;
+  r = StartRecord{le_f32(b), le_f32(b + 4), le_f32(b + 8), le_i32(b + 12), le_f32(b + 16), le_i32(b + 20)};
+  return true;
+}
+
+StartRecord read_start_record(common::Io& io, int32_t unit, int32_t particle, int32_t listing_unit) {
+  StartRecord r;
+  if (!try_read_start_record(io, unit, particle, r)) {
     std::string msg = " ERROR READING PARTICLE WORK FILE: PARTICLE";
     fortran::put_free(msg, static_cast<int64_t>(particle));
     msg += ". STOP.";
     listing_line(io, listing_unit, msg);
     common::stop(common::kExitError);
   }
-  using common::le_f32;
-  using common::le_i32;
-  return StartRecord{le_f32(b), le_f32(b + 4), le_f32(b + 8), le_i32(b + 12), le_f32(b + 16), le_i32(b + 20)};
+  return r;
 }
 
 void write_start_record(common::Io& io, int32_t unit, int32_t particle, const StartRecord& r) {

@@ -4,6 +4,7 @@
 // particle maximum of the work-array layout stays the limit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,11 @@ inline constexpr int32_t kCodePending = -2;
 
 inline constexpr int32_t kWorkFileUnit = 95;
 inline constexpr int64_t kStartRecordBytes = 24;
+// Pages of the work file held in memory (about a megabyte each, 43,690 records). The run reads
+// and writes start records in particle order (creation, release, termination, the summary's two
+// passes), so a few pages serve it with one transfer a page; a larger run keeps the rest on disk
+// instead of beside its particle arrays.
+inline constexpr size_t kWorkFilePages = 8;
 
 // Particles are numbered 1, 2, ... in the order they are created; particle n sits at index n-1 of
 // every array.
@@ -63,14 +69,16 @@ struct StartRecord {
 };
 
 // Opens the particle work file on `unit`: a scratch direct-access file of 24-byte records, held
-// in memory pages written back as they are evicted, so that a million records cost a few dozen
-// system calls. An open failure writes " ERROR OPENING FILE TO UNIT " and the unit to the listing
+// in at most kWorkFilePages memory pages written back as they are evicted, so that a million
+// records cost a few dozen system calls and a run of few particles little memory. An open failure writes " ERROR OPENING FILE TO UNIT " and the unit to the listing
 // file and stops.
 void open_work_file(common::Io& io, int32_t unit, int32_t listing_unit);
 
 // Particle n's start record. A record that is not in the file (never written) or cannot be read
 // writes " ERROR READING PARTICLE WORK FILE: PARTICLE" n ". STOP." to the listing file and stops.
 StartRecord read_start_record(common::Io& io, int32_t unit, int32_t particle, int32_t listing_unit);
+// The same without the stop: false when the record cannot be read (`r` is then unchanged).
+bool try_read_start_record(common::Io& io, int32_t unit, int32_t particle, StartRecord& r);
 void write_start_record(common::Io& io, int32_t unit, int32_t particle, const StartRecord& r);
 
 }  // namespace partrack

@@ -8,37 +8,72 @@
 
 namespace partrack {
 
-int32_t releas(common::Io& io, int32_t particle, ParticleState& ps, const GridModel& g, const CellFlowSet& f,
-               float& T, float TMAX, int32_t step, const ReleaseSettings& set) {
-  StartRecord r = read_start_record(io, set.work_unit, particle, set.listing_unit);
+ReleaseDecision release_decision(const StartRecord& r, int32_t particle, const ParticleState& ps, const GridModel& g,
+                                 const CellFlowSet& f, float T, float TMAX, int32_t step, float HNOFLO) {
+  ReleaseDecision d;
   const size_t p = static_cast<size_t>(particle - 1);
-  if (r.TR < T) return 0;
-  if (r.TR >= TMAX) return 1;
-  if (r.code == kCodeReleased) {
-    ps.T[p] = kReleased;
-    return 0;
+  if (r.TR < T) return d;
+  if (r.TR >= TMAX) {
+    d.outcome = ReleaseOutcome::Pending;
+    return d;
   }
+  if (r.code == kCodeReleased) {
+    d.outcome = ReleaseOutcome::AlreadyReleased;
+    return d;
+  }
+  d.outcome = ReleaseOutcome::Held;
   int32_t I = 0, J = 0, K = 0;
   const int32_t node = ps.start_cell[p] < 0 ? -ps.start_cell[p] : ps.start_cell[p];
-  if (node < 1 || static_cast<size_t>(node) > g.cells()) return 0;  // no cell of the grid: never released
+  if (node < 1 || static_cast<size_t>(node) > g.cells()) return d;  // no cell of the grid: never released
   nd2ijk(node, g.NROW, g.NCOL, I, J, K);
   const size_t c = g.cell(J, I, K);
   const float head = f.HEAD[c];
-  if (head == g.HDRY || head == set.HNOFLO) return 0;
+  if (head == g.HDRY || head == HNOFLO) return d;
   const float ZL = ps.ZL[p];
-  if (!(ZL >= -1.0f && ZL <= 1.0f)) return 0;
-  const float Z = zcalc(ZL, J, I, K, head, g, io.units, set.listing_unit);
+  if (!(ZL >= -1.0f && ZL <= 1.0f)) return d;
+  if (K == g.NLAY && ZL < 0.0f) {  // zcalc's fatal case
+    d.outcome = ReleaseOutcome::Fatal;
+    return d;
+  }
+  const float Z = zcalc_elevation(ZL, J, I, K, head, g);
   const float TS = saturated_top(head, g.LAYCON[static_cast<size_t>(K - 1)], g.TOPELEV[c]);
   // A position in the bed below lies under the cell bottom; where the layers touch without a
   // bed it would sit on the bottom itself, and is held back all the same.
-  if (ZL < 0.0f || !(Z >= g.BOTELEV[c] && Z <= TS)) return 0;
-  ps.Z[p] = Z;
-  ps.T[p] = kReleased;
-  T = r.TR;
-  r.code = kCodeReleased;
-  r.ZL0 = ZL;
-  r.step = step;
-  write_start_record(io, set.work_unit, particle, r);
+  if (ZL < 0.0f || !(Z >= g.BOTELEV[c] && Z <= TS)) return d;
+  d.outcome = ReleaseOutcome::Released;
+  d.Z = Z;
+  d.time = r.TR;
+  d.record = r;
+  d.record.code = kCodeReleased;
+  d.record.ZL0 = ZL;
+  d.record.step = step;
+  return d;
+}
+
+int32_t releas(common::Io& io, int32_t particle, ParticleState& ps, const GridModel& g, const CellFlowSet& f,
+               float& T, float TMAX, int32_t step, const ReleaseSettings& set) {
+  const StartRecord r = read_start_record(io, set.work_unit, particle, set.listing_unit);
+  const size_t p = static_cast<size_t>(particle - 1);
+  const ReleaseDecision d = release_decision(r, particle, ps, g, f, T, TMAX, step, set.HNOFLO);
+  switch (d.outcome) {
+    case ReleaseOutcome::Pending: return 1;
+    case ReleaseOutcome::AlreadyReleased: ps.T[p] = kReleased; return 0;
+    case ReleaseOutcome::Fatal: {
+      const int32_t node = ps.start_cell[p] < 0 ? -ps.start_cell[p] : ps.start_cell[p];
+      int32_t I = 0, J = 0, K = 0;
+      nd2ijk(node, g.NROW, g.NCOL, I, J, K);
+      zcalc(ps.ZL[p], J, I, K, f.HEAD[g.cell(J, I, K)], g, io.units, set.listing_unit);  // stops the run
+      return 0;
+    }
+    case ReleaseOutcome::Released:
+      ps.Z[p] = d.Z;
+      ps.T[p] = kReleased;
+      T = d.time;
+      write_start_record(io, set.work_unit, particle, d.record);
+      return 0;
+    case ReleaseOutcome::Unchanged:
+    case ReleaseOutcome::Held: return 0;
+  }
   return 0;
 }
 

@@ -29,4 +29,25 @@ struct ReleaseSettings {
 int32_t releas(common::Io& io, int32_t particle, ParticleState& ps, const GridModel& g, const CellFlowSet& f,
                float& T, float TMAX, int32_t step, const ReleaseSettings& set);
 
+// What releas decides for a waiting particle from its start record `r`, without any file access
+// or change to the particle arrays, so that tracking threads can decide it for their own
+// particles: the outcome, and for a release the elevation, the new working time and the start
+// record to write back.
+enum class ReleaseOutcome {
+  Unchanged,        // release time before the segment: nothing changes (returns 0)
+  Pending,          // release time at or after TMAX (returns 1)
+  AlreadyReleased,  // code 0: T becomes kReleased, nothing written
+  Held,             // the cell or the local z does not allow the release now: stays waiting
+  Released,         // Z, T = kReleased, working time TR, `record` written back
+  Fatal,            // a local z below 0 in the bottom layer: zcalc stops the run
+};
+struct ReleaseDecision {
+  ReleaseOutcome outcome = ReleaseOutcome::Unchanged;
+  float Z = 0.0f;      // Released: the particle's elevation
+  float time = 0.0f;   // Released: the working time (the release time)
+  StartRecord record;  // Released: the record to write back
+};
+ReleaseDecision release_decision(const StartRecord& r, int32_t particle, const ParticleState& ps, const GridModel& g,
+                                 const CellFlowSet& f, float T, float TMAX, int32_t step, float HNOFLO);
+
 }  // namespace partrack

@@ -23,6 +23,10 @@ struct EndpointLayout {
   static constexpr const char* kFull = kEndpointFull;
   static constexpr const char* kCompact = kEndpointCompact;
   static constexpr size_t kBytes = kEndpointBytes;
+  // The text forms compiled with the program, for the writer.
+  static constexpr fortran::fixed::Layout kFullFields = fortran::fixed::compile(kFull);
+  static constexpr fortran::fixed::Layout kCompactFields = fortran::fixed::compile(kCompact);
+  static_assert(kFullFields.length == 167 && kCompactFields.length == 138);
   template <class R, class F>
     requires std::same_as<std::remove_const_t<R>, Record>
   static decltype(auto) cell_fields(R& r, F&& f) {

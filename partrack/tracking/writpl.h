@@ -14,6 +14,7 @@
 
 namespace partrack {
 
+// The record layouts of the text forms.
 inline constexpr const char* kPathlineFull = "(I7,1X,1P,E12.5,4(1X,E12.5),3(1X,I4),1X,I7)";
 inline constexpr const char* kPathlineCompact = "(I7,1X,1P,E12.5,4(1X,E12.5),2(1X,I7))";
 
@@ -25,6 +26,10 @@ struct PathlineLayout {
   static constexpr const char* kFull = kPathlineFull;
   static constexpr const char* kCompact = kPathlineCompact;
   static constexpr size_t kBytes = kPathlineBytes;
+  // The text forms compiled with the program, for the writer.
+  static constexpr fortran::fixed::Layout kFullFields = fortran::fixed::compile(kFull);
+  static constexpr fortran::fixed::Layout kCompactFields = fortran::fixed::compile(kCompact);
+  static_assert(kFullFields.length == 95 && kCompactFields.length == 88);
   template <class R, class F>
     requires std::same_as<std::remove_const_t<R>, Record>
   static decltype(auto) cell_fields(R& r, F&& f) {

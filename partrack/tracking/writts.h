@@ -10,6 +10,7 @@
 
 namespace partrack {
 
+// The record layouts of the text forms.
 inline constexpr const char* kTimeSeriesFull = "(I4,1X,I7,3(1X,I4),1X,1P,E12.5,4(1X,E12.5),1X,I7)";
 inline constexpr const char* kTimeSeriesCompact = "(I4,2(1X,I7),1X,1P,E12.5,4(1X,E12.5),1X,I7)";
 
@@ -21,6 +22,10 @@ struct TimeSeriesLayout {
   static constexpr const char* kFull = kTimeSeriesFull;
   static constexpr const char* kCompact = kTimeSeriesCompact;
   static constexpr size_t kBytes = kTimeSeriesBytes;
+  // The text forms compiled with the program, for the writer.
+  static constexpr fortran::fixed::Layout kFullFields = fortran::fixed::compile(kFull);
+  static constexpr fortran::fixed::Layout kCompactFields = fortran::fixed::compile(kCompact);
+  static_assert(kFullFields.length == 100 && kCompactFields.length == 93);
   template <class R, class F>
     requires std::same_as<std::remove_const_t<R>, Record>
   static decltype(auto) cell_fields(R& r, F&& f) {

@@ -2,7 +2,10 @@
 #include "common/units.h"
 
 #include <cstring>
+#include <filesystem>
 
+#include "common/console.h"
+#include "common/stop.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -118,6 +121,112 @@ TEST(UnitTable, EndlessInputWithoutLineEndsIsAnError) {
 
 namespace {
 
+// Records formatted in place (reserve, commit), lines, bytes and large blocks land in the file in
+// the order written, whatever is done with the file in between: reads, rewinds, positions.
+TEST(UnitTable, BufferedWritesKeepTheirOrderAcrossOtherUses) {
+  TempDir d;
+  UnitTable u;
+  ASSERT_TRUE(u.open(40, (d / "w.txt").string(), OpenStatus::New, Form::Text));
+  common::UnitFile& f = u.at(40);
+  char* p = f.reserve(64);
+  std::memcpy(p, "first\nnot committed", 20);
+  f.commit(6);
+  f.write_line("second");
+  EXPECT_EQ(f.position(), 13);
+  const std::string big(300000, 'x');  // past the write buffer: written from where it is
+  f.write_text(big + "\n");
+  p = f.reserve(6);
+  std::memcpy(p, "third\n", 6);
+  f.commit(6);
+  f.rewind();
+  std::string line;
+  ASSERT_EQ(f.read_line(line), IoStatus::Ok);
+  EXPECT_EQ(line, "first");
+  // Writing after the read ends the file there; the read position is where the write goes.
+  p = f.reserve(8);
+  std::memcpy(p, "again\n", 6);
+  f.commit(6);
+  f.write_line("last");
+  f.flush();
+  EXPECT_EQ(testsupport::read_file(d / "w.txt"), "first\nagain\nlast\n");
+  ASSERT_TRUE(u.open(41, (d / "v.txt").string(), OpenStatus::New, Form::Text));
+  u.write_line(41, "one");
+  u.at(41).write_text(big + "\n");
+  u.write_line(41, "two");
+  u.close(41);
+  EXPECT_EQ(testsupport::read_file(d / "v.txt"), "one\n" + big + "\ntwo\n");
+}
+
+// A file that cannot take what is still buffered when it is closed is named, and the close reports
+// it: close() stops the run, close_all() returns false so that the program ends with an error.
+TEST(UnitTable, FailedLastWriteIsReportedAtClose) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  common::ScriptedConsole con;
+  UnitTable u(&con);
+  ASSERT_TRUE(u.open(50, "/dev/full", OpenStatus::New, Form::Text));
+  u.write_line(50, "lost");
+  EXPECT_THROW(u.close(50), common::RunStopped);
+  EXPECT_NE(con.err().find(" ERROR WRITING FILE ON UNIT 50 (/dev/full)"), std::string::npos) << con.err();
+  EXPECT_FALSE(u.is_open(50));
+  ASSERT_TRUE(u.open(51, "/dev/full", OpenStatus::New, Form::Stream));
+  u.at(51).write_bytes("abcd", 4);
+  EXPECT_FALSE(u.close_all());
+  EXPECT_NE(con.err().find(" ERROR WRITING FILE ON UNIT 51"), std::string::npos) << con.err();
+  EXPECT_TRUE(u.close_all());
+}
+
+}  // namespace
+
+namespace {
+
+// A byte stream read in pieces small and large, skipped within and past what is buffered, and
+// asked for its position in between, gives the file's bytes in order; writing after a read ends
+// the file at the read position, and a rewind reads it from the start again.
+TEST(UnitTable, StreamReadsSmallAndLargePiecesInOrder) {
+  TempDir d;
+  std::string bytes(300000, '\0');
+  for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>(k * 7 + k / 251);
+  testsupport::write_file(d / "s.bin", bytes);
+  UnitTable u;
+  ASSERT_TRUE(u.open(31, (d / "s.bin").string(), OpenStatus::Old, Form::Stream));
+  common::UnitFile& f = u.at(31);
+  std::string got(bytes.size(), '\0');
+  size_t at = 0;
+  auto read = [&](size_t n) {
+    ASSERT_EQ(f.read_bytes(got.data() + at, n), IoStatus::Ok) << at << " " << n;
+    EXPECT_EQ(std::memcmp(got.data() + at, bytes.data() + at, n), 0) << at << " " << n;
+    at += n;
+    EXPECT_EQ(f.position(), static_cast<int64_t>(at));
+  };
+  read(36);
+  read(100000);  // larger than the read buffer: straight from the file
+  read(4);
+  ASSERT_EQ(f.skip_bytes(10), IoStatus::Ok);  // within what is buffered
+  at += 10;
+  EXPECT_EQ(f.position(), static_cast<int64_t>(at));
+  read(20000);
+  ASSERT_EQ(f.skip_bytes(50000), IoStatus::Ok);  // past it
+  at += 50000;
+  read(8);
+  EXPECT_EQ(f.size_bytes(), 300000);
+  read(bytes.size() - at - 2);
+  size_t n = 0;
+  EXPECT_EQ(f.read_bytes(got.data(), 4, &n), IoStatus::End);
+  EXPECT_EQ(n, 2u);
+  EXPECT_EQ(f.skip_bytes(1), IoStatus::End);
+  f.rewind();
+  at = 0;
+  read(16);
+  f.write_bytes("end", 3);
+  EXPECT_EQ(f.position(), 19);
+  f.flush();
+  EXPECT_EQ(testsupport::read_file(d / "s.bin"), bytes.substr(0, 16) + "end");
+  f.rewind();
+  char back[20] = {};
+  EXPECT_EQ(f.read_bytes(back, 20, &n), IoStatus::End);
+  EXPECT_EQ(std::string(back, n), bytes.substr(0, 16) + "end");
+}
+
 // The paged form must read what the plain form reads and leave the same file behind, for any
 // mix of record writes and reads, short records, holes and reads past the end.
 TEST(UnitTable, PagedDirectAccessMatchesPlainDirectAccess) {
@@ -177,6 +286,29 @@ TEST(UnitTable, PagedRecordsInOrderTakeFewTransfers) {
   EXPECT_EQ(f.size_bytes(), int64_t{24} * n);
   EXPECT_LE(f.page_transfers(), 20);
   u.close(95);
+}
+
+// A page holds only as far as the records used in it reach: a file of a few records costs a few
+// records of memory, not a page; records far apart leave zeros between them, on disk a hole.
+TEST(UnitTable, PagedMemoryGrowsWithTheRecordsUsed) {
+  UnitTable u;
+  ASSERT_TRUE(u.open(95, "", OpenStatus::Scratch, Form::Direct, 24));
+  common::UnitFile& f = u.at(95);
+  f.use_pages(common::UnitFile::kPageBytes, 2);
+  for (int32_t r = 1; r <= 91; ++r) f.write_record(r, &r, sizeof r);
+  EXPECT_LE(f.page_memory(), 4096);
+  const int32_t far = 200000;  // page 5 of 43,690 records a page
+  f.write_record(far, &far, sizeof far);
+  EXPECT_LE(f.page_memory(), common::UnitFile::kPageBytes + 4096);
+  f.write_record(100000, &far, sizeof far);  // page 3: page 1 evicted with its 91 records
+  int32_t v = -1;
+  for (int32_t r : {1, 91, 92, 43691, 150000, 199999, far}) {
+    SCOPED_TRACE(r);
+    ASSERT_EQ(f.read_record(r, &v, sizeof v), IoStatus::Ok);
+    EXPECT_EQ(v, r <= 91 || r == far ? r : 0);
+  }
+  EXPECT_EQ(f.read_record(far + 1, &v, sizeof v), IoStatus::End);
+  EXPECT_EQ(f.size_bytes(), int64_t{24} * far);
 }
 
 }  // namespace

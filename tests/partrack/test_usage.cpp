@@ -17,7 +17,7 @@ TEST(Usage, HelpAndVersionGoToStandardOutputAndEndNormally) {
     auto r = run(d, {arg});
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out.rfind("Usage: partrack [RESPONSE-FILE | i]\n", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind("Usage: partrack [--threads N | -t N] [RESPONSE-FILE | i]\n", 0), 0u) << r.out;
     const std::string beside = "\n  " + (testsupport::binary_dir() / "partrack").string() + "/\n";
     for (const std::string& part : {std::string("\n  partrack i "), std::string("\n  vtsearch "),
                                     std::string("\n  vtrak.rsp "), std::string("\nExit status: 0 "), beside})

@@ -370,6 +370,7 @@ struct RunFiles {
   std::string time_points{};         // text of the TIME entry's file
   std::string cbf = "run.cbf";       // the CBF entry of a transient run
   std::string batch_words = "BATCH";  // of the response file's first line
+  std::vector<std::string> options{};  // command-line words before the response file's name
 };
 inline RunFiles named(const std::string& name) {
   RunFiles f;
@@ -404,7 +405,9 @@ inline RunOutput run_tracking(const fs::path& dir, const Model& m, const RunPlan
   write_file(dir / (n + ".dat"), main_data(m, form_word(plan.form)));
   write_file(dir / (n + ".rsp"), batch_response(n + ".nam", answers(m, plan), files.batch_words));
   RunOutput o;
-  o.result = testsupport::run_program(testsupport::partrack_exe(), {n + ".rsp"}, dir, {}, 60);
+  std::vector<std::string> args = files.options;
+  args.push_back(n + ".rsp");
+  o.result = testsupport::run_program(testsupport::partrack_exe(), args, dir, {}, 60);
   o.console = lines_of(o.result.out);
   if (fs::exists(dir / (n + ".lst"))) o.listing = testsupport::read_lines(dir / (n + ".lst"));
   o.summary = parse_summary(o.listing);
