@@ -108,6 +108,8 @@ class Compiler {
         if (peek() == '.') {
           ++p_;
           it.d = static_cast<int32_t>(number(kMaxWidth, "minimum digits"));
+          // I0.m writes m digits; a width of its own must hold them (gfortran refuses it too).
+          if (it.w > 0 && it.d > it.w) fail("minimum digits exceed the field width");
         }
         break;
       case 'F':

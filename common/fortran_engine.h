@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -69,6 +68,38 @@ inline bool move_position(const Item& it, size_t& pos) {
 }
 
 inline constexpr int kMaxGroupDepth = 32;
+
+// What a record may do between two values (descriptors walked, blanks moved over, literal
+// characters and line ends, a repeated '/' counting each repeat) before a write stops and a read
+// fails. Only a damaged format gets there, such as 99999(99999(1X)) or 99999999/, which would
+// otherwise walk for hours or build gigabytes of blank lines for a handful of values.
+inline constexpr int64_t kMaxIdle = int64_t{1} << 20;
+
+struct IdleGuard {
+  int64_t spent = 0;
+  void reset() { spent = 0; }
+  // Counts a descriptor that takes no value; false once the bound is passed.
+  bool spend(const Item& it) {
+    switch (it.op) {
+      case Op::Slash:
+        spent += it.rep;
+        break;
+      case Op::X:
+      case Op::TR:
+      case Op::TL:
+        spent += it.w;
+        break;
+      case Op::Lit:
+        spent += 1 + static_cast<int64_t>(it.lit_len);
+        break;
+      default:
+        spent += 1;
+        break;
+    }
+    return spent <= kMaxIdle;
+  }
+  bool spend_one() { return ++spent <= kMaxIdle; }
+};
 
 // One step of a record written straight through: a data field or a literal with the blanks
 // that precede it, or a line end. Scale factor and sign control are already resolved.

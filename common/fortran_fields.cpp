@@ -80,9 +80,9 @@ inline size_t exponent_digits(char* b, int expo, int ndig) {
 
 // Runs `raw` on room reserved at the end of `out`, then trims `out` to what it wrote.
 template <class Raw>
-inline void append_raw(std::string& out, int w, Raw raw) {
+inline void append_raw(std::string& out, size_t room, Raw raw) {
   const size_t base = out.size();
-  out.resize(base + (w > 0 ? static_cast<size_t>(w) : kMaxFreeWidth) + kRawSlack);
+  out.resize(base + room + kRawSlack);
   char* end = raw(out.data() + base);
   out.resize(static_cast<size_t>(end - out.data()));
 }
@@ -148,6 +148,7 @@ char* i_general(char* p, int64_t v, int w, int m, bool plus) {
   const size_t total = ndig + ((neg || plus) ? 1 : 0);
   if (w > 0 && total > static_cast<size_t>(w)) return stars_raw(p, w);
   if (w > 0) p = blanks(p, static_cast<size_t>(w) - total);
+  if (w == 0 && total == 0) *p++ = ' ';  // I0.0 of zero: one blank, as gfortran writes it
   if (neg)
     *p++ = '-';
   else if (plus)
@@ -161,7 +162,7 @@ namespace {
 // Every case of the fixed form (see f_raw for the quick one).
 [[gnu::noinline]] char* f_general(char* out, double v, int w, int d, int scale, bool plus) {
   if (!std::isfinite(v)) return infnan_raw(out, v, w, plus);
-  if (d < 0 || d > kMaxDecimals || scale > kMaxDecimals || scale < -kMaxDecimals) return stars_raw(out, w);
+  if (d < 0 || d > kMaxDecimals || d + scale > kMaxDecimals || scale < -kMaxDecimals) return stars_raw(out, w);
   const bool neg = std::signbit(v);
   const double a = std::fabs(v);
   const int p = d + scale;
@@ -342,16 +343,16 @@ char* a_raw(char* p, std::string_view s, int w) {
 // ---- appended to a string ----
 
 void put_i_field(std::string& out, int64_t v, int w, int m, bool plus) {
-  append_raw(out, w, [&](char* p) { return i_raw(p, v, w, m, plus); });
+  append_raw(out, field_room(w, m), [&](char* p) { return i_raw(p, v, w, m, plus); });
 }
 void put_f_field(std::string& out, double v, int w, int d, int scale, bool plus) {
-  append_raw(out, w, [&](char* p) { return f_raw(p, v, w, d, scale, plus); });
+  append_raw(out, field_room(w), [&](char* p) { return f_raw(p, v, w, d, scale, plus); });
 }
 void put_e_field(std::string& out, double v, int w, int d, int scale, int e, char letter, bool plus) {
-  append_raw(out, w, [&](char* p) { return e_raw(p, v, w, d, scale, e, letter, plus); });
+  append_raw(out, field_room(w), [&](char* p) { return e_raw(p, v, w, d, scale, e, letter, plus); });
 }
 void put_g_field(std::string& out, double v, bool single, int w, int d, int scale, int e, bool plus) {
-  append_raw(out, w, [&](char* p) { return g_raw(p, v, single, w, d, scale, e, plus); });
+  append_raw(out, field_room(w), [&](char* p) { return g_raw(p, v, single, w, d, scale, e, plus); });
 }
 
 void put_i(std::string& out, int64_t v, int w) { put_i_field(out, v, w, -1, false); }

@@ -21,6 +21,14 @@ namespace fortran {
 inline constexpr size_t kMaxFreeWidth = kDigitBuffer + 16;
 inline constexpr size_t kRawSlack = 32;
 
+// Room a raw writer needs for a field of width w (w <= 0: I0, F0.d); m is the minimum digits of
+// an I field (m < 0: none), which I0.m writes however many there are.
+inline size_t field_room(int w, int m = -1) {
+  if (w > 0) return static_cast<size_t>(w);
+  const size_t digits = m > 0 ? static_cast<size_t>(m) + 1 : 0;  // with a sign
+  return digits > kMaxFreeWidth ? digits : kMaxFreeWidth;
+}
+
 char* stars_raw(char* p, int w);
 inline char* i_raw(char* p, int64_t v, int w, int m, bool plus);  // m < 0: no minimum
 char* f_raw(char* p, double v, int w, int d, int scale, bool plus);

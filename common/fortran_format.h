@@ -16,7 +16,9 @@
 //  - Gw.d picks the fixed or the exponent form as gfortran does, in the value's own precision
 //    (a float's Value remembers that it was a float);
 //  - G takes integers as Iw and texts as Aw; any other value of the wrong kind for its
-//    descriptor (a real in I, a text in F) is written as a field of asterisks;
+//    descriptor (a real in I, a text in F) is written as a field of asterisks, and so is a real
+//    field that asks for more than 700 digits after the point (a scale factor included), which
+//    no binary value has;
 //  - nX, TRn and trailing positioning write nothing until a later field or literal follows.
 #pragma once
 
@@ -101,7 +103,12 @@ class Format {
  public:
   // Throws std::invalid_argument for a format text it cannot compile; what() reads
   // "INVALID FORMAT <text>: <fault> AT COLUMN <n>". Widths, decimals and positions are limited
-  // to 32767, repeat counts to 99999999, group nesting to 31 levels; empty groups are refused.
+  // to 32767, repeat counts to 99999999, group nesting to 31 levels, the minimum digits of Iw.m
+  // to w (of I0.m to 32767); empty groups are refused. Between two values a record may walk
+  // at most about a million descriptors, blanks, literal characters and line ends (each repeat
+  // of a repeated '/' counts): a write stops there, a read fails with Error. Only a damaged
+  // format such as 99999999/ or 99999(99999(1X)) gets that far; so what a record writes is
+  // bounded by its values.
   explicit Format(std::string_view text);
   ~Format();
   Format(const Format&);

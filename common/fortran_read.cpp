@@ -25,10 +25,6 @@ bool StringLineSource::next(std::string& line) {
 
 namespace {
 
-// Descriptors walked without taking a value, between two values, before the read is refused as a
-// format that cannot make progress (such as 9999(9999(1X)) in a damaged file).
-constexpr int64_t kMaxIdleSteps = 1000000;
-
 // Where the values go: Target records, or a plain float / int32 array.
 struct TargetSink {
   const Target* t;
@@ -64,7 +60,7 @@ class Reader {
   }
 
   bool data(const Item& it) {
-    idle_ = 0;
+    idle_.reset();
     const size_t k = next_++;
     const Target::Kind kind = sink_.kind(k);
     // The field's characters that the record holds; the rest reads as blanks.
@@ -91,7 +87,7 @@ class Reader {
   }
 
   bool other(const Item& it) {
-    if (++idle_ > kMaxIdleSteps) return fail();
+    if (!idle_.spend(it)) return fail();
     if (move_position(it, pos_)) return true;
     switch (it.op) {
       case Op::Slash:
@@ -117,7 +113,7 @@ class Reader {
 
   bool new_record() { return next_record(); }
   void no_data() { status_ = ReadStatus::Error; }
-  bool colon() { return ++idle_ <= kMaxIdleSteps || fail(); }
+  bool colon() { return idle_.spend_one() || fail(); }
 
  private:
   bool fail() {
@@ -161,7 +157,7 @@ class Reader {
   std::string line_;
   size_t pos_ = 0;
   size_t next_ = 0;
-  int64_t idle_ = 0;
+  IdleGuard idle_;  // a format that cannot make progress fails the read
   int scale_ = 0;
   bool bz_ = false;  // formatted input ignores blanks unless BZ is given (BLANK='NULL')
   ReadStatus status_ = ReadStatus::Ok;

@@ -7,7 +7,6 @@ namespace fortran {
 namespace {
 
 constexpr size_t kMaxSteps = 512;
-constexpr int64_t kMaxIdle = 100000;  // descriptors walked without a data descriptor
 
 class StepRecorder {
  public:
@@ -26,17 +25,17 @@ class StepRecorder {
     pending_ = 0;
     ++values_;
     cut_ = SIZE_MAX;
-    idle_ = 0;
+    idle_.reset();
     return push(s);
   }
 
   bool other(const Item& it) {
-    if (++idle_ > kMaxIdle) return give_up();  // such as 9999(9999(BN))
+    // Where the general write would stop (such as 9999(9999(BN))), the steps cannot stand in for it.
+    if (!idle_.spend(it)) return give_up();
     switch (it.op) {
       case Op::X:
       case Op::TR:
-        pending_ += it.w;
-        if (pending_ > 1 << 20) return give_up();
+        pending_ += it.w;  // at most kMaxIdle: the guard counts the blanks
         return true;
       case Op::T:
       case Op::TL:
@@ -76,7 +75,7 @@ class StepRecorder {
   // Output stops at a ':' once the values are used up: what follows the first ':' after the
   // last data descriptor is never written.
   bool colon() {
-    if (++idle_ > kMaxIdle) return give_up();
+    if (!idle_.spend_one()) return give_up();
     if (cut_ == SIZE_MAX) cut_ = steps_.size();
     return true;
   }
@@ -105,7 +104,7 @@ class StepRecorder {
   size_t values_ = 0;
   size_t bound_ = 0;
   size_t cut_ = SIZE_MAX;
-  int64_t idle_ = 0;
+  IdleGuard idle_;
   int32_t pending_ = 0;
   int32_t scale_ = 0;
   bool plus_ = false;

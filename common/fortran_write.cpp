@@ -15,11 +15,10 @@ namespace {
 
 inline double real(const Value& v) { return v.kind == Value::Kind::Int ? static_cast<double>(v.i) : v.r; }
 
-// Characters one value can take in a field of width w (w <= 0: A alone, I0, F0.d).
-inline size_t room(Op op, int w, const Value& v) {
-  if (w > 0) return static_cast<size_t>(w);
-  if (op == Op::A) return v.kind == Value::Kind::Text ? v.s.size() : 1;
-  return kMaxFreeWidth;
+// Characters one value can take through a data descriptor (w <= 0: A alone, I0[.m], F0.d).
+inline size_t room(const Item& it, const Value& v) {
+  if (it.op == Op::A && it.w < 0) return v.kind == Value::Kind::Text ? v.s.size() : 1;
+  return field_room(it.w, it.op == Op::I ? it.d : -1);
 }
 
 // One value through one data descriptor, written at p. G takes integers as Iw and texts as Aw,
@@ -52,9 +51,10 @@ class Writer {
       : out_(out), v_(values), lits_(lits), line_start_(out.size()) {}
 
   bool data(const Item& it) {
+    idle_.reset();
     const Value& val = v_[next_++];
     const size_t at = begin_field();
-    out_.resize(at + room(it.op, it.w, val) + kRawSlack);
+    out_.resize(at + room(it, val) + kRawSlack);
     char* end = put_value(out_.data() + at, it.op, it.w, it.d, it.e, scale_, plus_, val);
     out_.resize(static_cast<size_t>(end - out_.data()));
     end_field(at);
@@ -62,6 +62,7 @@ class Writer {
   }
 
   bool other(const Item& it) {
+    if (!idle_.spend(it)) return false;  // a damaged format: the record ends here
     if (move_position(it, pos_)) return true;
     switch (it.op) {
       case Op::Slash:
@@ -93,7 +94,7 @@ class Writer {
     return true;
   }
   void no_data() {}  // values without a descriptor to take them are not written
-  bool colon() { return true; }
+  bool colon() { return idle_.spend_one(); }
 
  private:
   void new_line() {
@@ -129,6 +130,7 @@ class Writer {
   size_t line_start_;
   size_t pos_ = 0;
   size_t len_ = 0;
+  IdleGuard idle_;
   int scale_ = 0;
   bool plus_ = false;
 };

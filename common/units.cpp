@@ -18,13 +18,21 @@
 namespace common {
 
 namespace {
+// The fuzz configuration makes the buffers small (GWT_UNIT_BUFFER_BYTES): its sanitizer maps and
+// unmaps every allocation this large, which made each fuzzed run five times slower, and small
+// buffers make the reads cross a buffer's end far more often.
+#ifndef GWT_UNIT_BUFFER_BYTES
+#define GWT_UNIT_BUFFER_BYTES (1 << 20)
+#endif
+constexpr size_t kBufferLimit = GWT_UNIT_BUFFER_BYTES;
+constexpr size_t limited(size_t bytes) { return bytes < kBufferLimit ? bytes : kBufferLimit; }
 // stdio's buffer: the lines of text files and the records of direct-access files pass through it.
-constexpr size_t kBufferBytes = 1 << 20;
+constexpr size_t kBufferBytes = limited(size_t{1} << 20);
 // The write buffer: sequential output reaches the file in writes of about this size.
-constexpr size_t kWriteBufferBytes = size_t{1} << 17;
+constexpr size_t kWriteBufferBytes = limited(size_t{1} << 17);
 // The read buffer of byte streams: headers and other small items come from it; a read of more
 // than it holds goes from the file straight to the caller's memory, in one read.
-constexpr size_t kReadBufferBytes = size_t{1} << 14;
+constexpr size_t kReadBufferBytes = limited(size_t{1} << 14);
 
 std::string write_error_text(int unit, const std::string& name) {
   return " ERROR WRITING FILE ON UNIT " + std::to_string(unit) + " (" + name + "): " + std::strerror(errno);

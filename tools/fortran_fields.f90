@@ -245,6 +245,10 @@ program fortran_fields
   call ci('(I5.3)', 7_8)
   call ci('(I5.3)', -7_8)
   call ci('(I3.0)', 0_8)
+  call ci('(I0.0)', 0_8)
+  call ci('(I0.0)', 5_8)
+  call ci('(I0.25)', -7_8)
+  call ci('(I6.6)', 42_8)
   call ci('(I20)', -9223372036854775807_8 - 1_8)
   call ci('(I11)', 2147483647_8)
 

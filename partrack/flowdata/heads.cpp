@@ -16,7 +16,7 @@ void modibn(const std::vector<float>& head, float hdry, float hnoflo, std::vecto
   const size_t first = layer * static_cast<size_t>(k - 1);
   // Written without a branch so that the loop runs over whole vectors of cells.
   for (size_t c = first; c < first + layer; ++c) {
-    const bool off = (head[c] == hdry) | (head[c] == hnoflo);
+    const int off = static_cast<int>(head[c] == hdry) | static_cast<int>(head[c] == hnoflo);
     ibound[c] = off ? 0 : ibound[c];
   }
 }

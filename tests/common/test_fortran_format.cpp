@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/fortran_digits.h"
+#include "common/fortran_fields.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -145,6 +146,47 @@ TEST(FortranWrite, ValuesBeyondADatalessFormatAreDropped) {
   EXPECT_EQ(s, " 1");
 }
 
+// A field that writes more than a free-width field (I0.m) gets room for all its digits, and a
+// damaged format cannot make a record grow with nothing to write: between two values the walk is
+// bounded, so it ends the record early instead of building gigabytes of blank lines.
+TEST(FortranWrite, OutputIsBoundedByTheValues) {
+  std::string s = "x";
+  Format("(I0.2000)")(s, 7);  // gfortran writes all 2000 digits
+  EXPECT_EQ(s, "x" + std::string(1999, '0') + "7");
+  s.clear();
+  fortran::put_i_field(s, -7, 0, 1500, false);
+  EXPECT_EQ(s, "-" + std::string(1499, '0') + "7");
+  s.clear();
+  Format("(700P,F0.700)")(s, 1.0);  // 1400 digits: beyond what the fixed form writes
+  EXPECT_EQ(s, "*");
+
+  const std::vector<Value> many(24, Value(1));
+  struct Case {
+    const char* fmt;
+    size_t values;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"(I1,99999999/)", 24, "1"},                     // the repeated '/' is stopped before it starts
+      {"(I1,3/)", 2, "1\n\n\n\n1\n\n\n"},             // within the bound a '/' repeats in full
+      {"(I1,9999(9999(1X)),I1)", 2, "1"},              // positions moved over count too
+      {"(I1,99999(99999(:BN)),I1)", 2, "1"},           // and descriptors that do nothing
+      {"(2(I1,1048575/))", 2, "1" + std::string(1048575, '\n') + "1" + std::string(1048575, '\n')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fmt);
+    std::string out;
+    Format(c.fmt).write(out, std::span<const Value>(many.data(), c.values));
+    EXPECT_EQ(out, c.expected);
+  }
+  // Literal characters count too: the record is cut within about a megabyte of them.
+  std::string out;
+  Format("(I1,99999(99999('ab')),I1)")(out, 1, 2);
+  EXPECT_EQ(out.substr(0, 5), "1abab");
+  EXPECT_LT(out.size(), size_t{1} << 21);
+  EXPECT_EQ(out.find('2'), std::string::npos);
+}
+
 TEST(FortranFormat, CompilesDespiteCaseBlanksAndCommas) {
   std::string s;
   Format(" ( i3 , 1 p e 1 2 . 4, 2x f6.2 ) ")(s, 5, 1.5, 2.25);
@@ -155,7 +197,7 @@ TEST(FortranFormat, RefusesMalformedText) {
   const char* bad[] = {"",       "I5",      "(I5",      "(I5))",   "(F8)",    "(F8.)",       "(E12)",
                        "(Q5)",   "('abc)",  "(0I5)",    "(0X)",    "(A0)",    "(FREE)",      "(BINARY)",
                        "(T0)",   "(5H12)",  "(-2X)",    "(+3I5)",  "(E0.3)",  "(I999999)",   "(999999999I5)",
-                       "(E10.3E0)",
+                       "(E10.3E0)", "(I3.5)",
                        "(((((((((((((((((((((((((((((((((I1)))))))))))))))))))))))))))))))))"};
   for (const char* t : bad) {
     SCOPED_TRACE(t);

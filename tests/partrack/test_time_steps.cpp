@@ -263,4 +263,51 @@ TEST(Getreq, ValuesFromTheTimePointFile) {
   EXPECT_NE(h.con.out().find("times.dat"), std::string::npos);
 }
 
+TEST(Getreq, TimePointsOfTheFileMustNotDecrease) {
+  // A point before the one reached would run the segments back in time (the particles moved
+  // backwards, time-series records out of order): the run stops naming the point and the file.
+  // Equal points are taken.
+  struct Case {
+    const char* name;
+    const char* file;
+    float factor;
+    int32_t stops_at;  // 0: every point taken
+    const char* message;
+  };
+  const Case cases[] = {
+      {"increasing", "1\n2\n2\n7\n", 1.0f, 0, ""},
+      {"second before first", "5\n2\n8\n", 1.0f, 2,
+       " TIME POINT 2 OF THE TIME-POINT FILE ON UNIT 98 IS  0.20000E+01, BEFORE THE TIME POINT BEFORE IT ( 0.50000E+01): "
+       "TIME POINTS MUST NOT DECREASE. STOP."},
+      {"first before the start", "-3\n4\n", 1.0f, 1,
+       " TIME POINT 1 OF THE TIME-POINT FILE ON UNIT 98 IS -0.30000E+01, BEFORE THE START OF TRACKING ( 0.00000E+00): "
+       "TIME POINTS MUST NOT DECREASE. STOP."},
+      {"negative factor", "1\n2\n", -1.0f, 1,
+       " TIME POINT 1 OF THE TIME-POINT FILE ON UNIT 98 IS -0.10000E+01, BEFORE THE START OF TRACKING ( 0.00000E+00): "
+       "TIME POINTS MUST NOT DECREASE. STOP."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::UnitHarness h;
+    h.open_text(98, "times.dat", c.file);
+    int32_t active = 1;
+    float tp = 0.0f;
+    int32_t points = 0;
+    for (const char* p = c.file; *p; ++p) points += *p == '\n';
+    for (int32_t k = 1; k <= points; ++k) {
+      if (k == c.stops_at) {
+        EXPECT_NE(h.exit_code([&] { getreq(h.io, active, 1, points, k, 0.0f, c.factor, tp, 98); }), 0);
+        EXPECT_EQ(h.con.out(), std::string(c.message) + "\n FILE: " + h.path("times.dat").string() + "\n");
+        break;
+      }
+      const float before = tp;
+      getreq(h.io, active, 1, points, k, 0.0f, c.factor, tp, 98);
+      EXPECT_GE(tp, before);
+    }
+    if (c.stops_at == 0) {
+      EXPECT_EQ(tp, 7.0f);
+    }
+  }
+}
+
 }  // namespace
