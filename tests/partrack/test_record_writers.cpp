@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -74,22 +75,28 @@ void general(std::string& s, const RecordFile& out, const typename Layout::Recor
 }
 
 // Draws testsupport::kRandomCount records, writes them with `write` onto a file a batch at a time
-// and compares the file's bytes with what the general engine writes for the same records.
+// and compares the file's bytes with what the general engine writes for the same records; the
+// same records written into memory (RecordFile on RecordBytes, as the tracking threads write
+// them) must give the same bytes too.
 template <class Layout>
 void compare_layout(int32_t form, uint64_t seed, void (*write)(RecordFile&, const typename Layout::Record&)) {
   common::UnitTable units;
   ASSERT_TRUE(units.open(60, "", common::OpenStatus::Scratch, common::Form::Text));
   common::UnitFile& f = units.at(60);
   RecordFile out(f, form, kNrow, kNcol);
+  RecordBytes bytes;
+  RecordFile memory(bytes, form, kNrow, kNcol);
   FieldValues gen(seed);
   std::vector<typename Layout::Record> batch(kBatch);
   std::string expected, got;
   for (int done = 0; done < testsupport::kRandomCount; done += kBatch) {
     expected.clear();
     f.rewind();
+    bytes.clear();
     for (auto& r : batch) {
       r = draw<Layout>(gen);
       write(out, r);
+      write(memory, r);
       general<Layout>(expected, out, r);
       expected.push_back('\n');
     }
@@ -98,6 +105,8 @@ void compare_layout(int32_t form, uint64_t seed, void (*write)(RecordFile&, cons
     size_t n = 0;
     f.read_bytes(got.data(), got.size(), &n);
     got.resize(n);
+    ASSERT_TRUE(std::string_view(bytes.data(), bytes.size()) == got)
+        << "the records in memory differ from the file's, batch from record " << done + 1;
     if (got == expected) continue;
     size_t at = 0, line = 0;  // the first record that differs
     while (at < got.size() && at < expected.size() && got[at] == expected[at]) line += expected[at++] == '\n';
