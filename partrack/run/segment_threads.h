@@ -1,11 +1,12 @@
 // The particles of a tracking segment on several threads, with exactly the records of the serial
 // loop. The particles are cut into chunks of consecutive particles; the threads claim chunks in
-// order and track each particle of a chunk into the chunk's own slot (its pathline points, what
-// the work file and the time-series file get for it), writing only that particle's entries of
+// order and track each particle of a chunk into the chunk's own slot (its pathline and
+// time-series records, formatted there by the files' own writers, and what the work file gets
+// for it), writing only that particle's entries of
 // the particle arrays and reading the grid and the step's flow data, which nothing changes during
 // a segment. The owning thread alone touches files: it reads ahead the start records the chunks
-// need, and writes the chunks' records chunk after chunk, particle after particle, as the serial
-// loop writes them. A ring of a few slots per thread bounds the memory held.
+// need, and writes the chunks' records chunk after chunk, in particle order, the formatted
+// records copied as they are. A ring of a few slots per thread bounds the memory held.
 //
 // A fatal stop of a particle on a tracking thread (flolin's impossible positions, zcalc's bed
 // below the bottom layer, an unreadable start record) only ends that chunk: when the owner reaches
@@ -43,9 +44,9 @@ class SegmentThreads {
 
 // The number of particles of a chunk for `particles` particles on `threads` threads: enough
 // chunks a thread to even out paths of different lengths, few enough to keep the cost of a
-// chunk's bookkeeping small; smaller when the chunk holds the pathline points of its particles
-// (`pathlines`), which bounds the memory of the points held (32 chunks of 128 particles of 30
-// points: 5 MB).
+// chunk's bookkeeping small; smaller when the chunk holds the pathline records of its particles
+// (`pathlines`), which bounds the memory held (32 chunks of 128 particles of 30 records of 95
+// bytes: 12 MB).
 size_t chunk_particles(int32_t particles, int32_t threads, bool pathlines);
 
 }  // namespace partrack
