@@ -1,6 +1,7 @@
 // geti / getr: n integers or reals read as the successive words of one or more answer lines,
 // with the range check for a single value and the choices disabled by a "(?) DISABLED" marker.
 #include <string>
+#include <vector>
 
 #include "common/fortran_format.h"
 #include "partrack/input/urword.h"
@@ -64,7 +65,8 @@ void limit(common::Console& con, int mode, int32_t v, int32_t lo, int32_t hi, in
 void limit(common::Console& con, int mode, float v, float lo, float hi, int32_t& e) { limr(con, mode, v, lo, hi, e); }
 
 template <class T>
-void get_numbers(Dialogue& s, int n, T* values, int check, T low, T high, std::string_view label, const Messages& m) {
+void get_numbers(Dialogue& s, int n, T* values, int check, T low, T high, std::string_view label, const Messages& m,
+                 std::vector<std::string>* typed_lines = nullptr) {
   if (n <= 0) return;
   const bool range = check > 0 && n == 1;
   std::string raw, buf;
@@ -117,7 +119,10 @@ void get_numbers(Dialogue& s, int n, T* values, int check, T low, T high, std::s
       }
       if (got == 0) continue;
     }
-    if (check >= 0 && got > before) putstr(s, raw);
+    if (got > before) {
+      if (check >= 0) putstr(s, raw);
+      if (typed_lines) typed_lines->push_back(raw);
+    }
     if (got == n) break;
   }
 }
@@ -132,12 +137,20 @@ void geti(Dialogue& s, int n, int32_t* values, int check, int32_t low, int32_t h
   get_numbers(s, n, values, check, low, high, label, m);
 }
 
+namespace {
+constexpr Messages kGetrMessages{"ROUTINE (GETR) : ERROR READING RESPONSE FILE. STOP.",
+                                 " ROUTINE (GETR) : ERROR READING RESPONSE FILE. STOP.",
+                                 "                  VALUE OUT OF SPECIFIED RANGE. STOP.",
+                                 " ROUTINE <GETR> : INVALID ATTEMPT TO WRITE RESPONSE FILE. STOP."};
+}  // namespace
+
 void getr(Dialogue& s, int n, float* values, int check, float low, float high, std::string_view label) {
-  static constexpr Messages m{"ROUTINE (GETR) : ERROR READING RESPONSE FILE. STOP.",
-                              " ROUTINE (GETR) : ERROR READING RESPONSE FILE. STOP.",
-                              "                  VALUE OUT OF SPECIFIED RANGE. STOP.",
-                              " ROUTINE <GETR> : INVALID ATTEMPT TO WRITE RESPONSE FILE. STOP."};
-  get_numbers(s, n, values, check, low, high, label, m);
+  get_numbers(s, n, values, check, low, high, label, kGetrMessages);
+}
+
+void getr(Dialogue& s, int n, float* values, std::string_view label, std::vector<std::string>& typed_lines) {
+  typed_lines.clear();
+  get_numbers(s, n, values, -1, 0.0f, 0.0f, label, kGetrMessages, &typed_lines);
 }
 
 }  // namespace partrack

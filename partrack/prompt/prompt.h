@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/console.h"
 #include "partrack/prompt/dialogue.h"
@@ -36,6 +37,12 @@ void getstr(Dialogue& s, std::string& answer, size_t length, int flag, std::stri
 // `check` (limi / limr) when n is 1; check >= 0 records the answer lines; check < 0 records nothing.
 void geti(Dialogue& s, int n, int32_t* values, int check, int32_t low, int32_t high, std::string_view label);
 void getr(Dialogue& s, int n, float* values, int check, float low, float high, std::string_view label);
+// getr without a range check that records no answer line but hands back, in `typed_lines`, the
+// keyboard lines that carried the values: the lines getr would record (empty when the answer
+// was replayed). A caller that checks the answer itself reads it with recording paused (the
+// answer marker is written while recording) and then records only the accepted answer, byte for
+// byte as getr would have: the marker, then these lines.
+void getr(Dialogue& s, int n, float* values, std::string_view label, std::vector<std::string>& typed_lines);
 
 // One of two one-word choices (compared in upper case); `answer` receives the upper-cased answer.
 // flag >= 0 records it; flag >= -1 writes the answer marker.

@@ -4,31 +4,13 @@
 #include <string>
 
 #include "common/fortran_format.h"
-#include "common/stop.h"
-#include "partrack/input/listing.h"
 #include "partrack/prompt/answer.h"
 #include "partrack/prompt/prompt.h"
+#include "partrack/rundef/checked_answer.h"
 
 namespace partrack {
 
 namespace {
-
-// Recording paused while the answer is read, so that a refused cell never reaches the response
-// file (replayed, it would stop the run that the typed one went on with).
-class PausedRecording {
- public:
-  explicit PausedRecording(PromptSwitches& p) : p_(p) {
-    gparam(p_, PromptSwitches::kRecording, was_);
-    sparam(p_, PromptSwitches::kRecording, 0);
-  }
-  ~PausedRecording() { sparam(p_, PromptSwitches::kRecording, was_); }
-  PausedRecording(const PausedRecording&) = delete;
-  PausedRecording& operator=(const PausedRecording&) = delete;
-
- private:
-  PromptSwitches& p_;
-  int32_t was_ = 0;
-};
 
 std::string outside_grid(const GridModel& g, const int32_t* v) {
   std::string line;
@@ -55,12 +37,7 @@ void get_cell_indices(Session& s, std::string_view prompt, std::string_view labe
   show_prompt(s, prompt);
   if (!s.prompt.interactive()) {
     geti(s, 3, v, 0, 0, 0, label);
-    if (!inside(v)) {
-      const std::string line = outside_grid(g, v) + " STOP.";
-      s.io.con.line(line);
-      if (s.io.units.is_open(s.listing_unit())) listing_line(s.io, s.listing_unit(), line);
-      common::stop(common::kExitError);
-    }
+    if (!inside(v)) stop_replayed_answer(s, outside_grid(g, v));
   } else {
     for (;;) {
       {
@@ -68,12 +45,7 @@ void get_cell_indices(Session& s, std::string_view prompt, std::string_view labe
         geti(s, 3, v, 0, 0, 0, label);
       }
       if (inside(v)) break;
-      s.io.con.line(outside_grid(g, v));
-      if (s.prompt.show_prompts()) {
-        std::string again(1, ' ');
-        again += trimmed(prompt);
-        s.io.con.line(again);
-      }
+      refuse_typed_answer(s, outside_grid(g, v), prompt);
     }
     std::string answer;
     for (int n = 0; n < 3; ++n) fortran::put_free(answer, v[n]);

@@ -1,12 +1,16 @@
 // Group C of the tracking dialogue: the output mode and its time points, where the starting
 // locations come from, the tracking direction, weak sinks and the stop zone. The time-point and
 // starting-locations files are opened as soon as they are named.
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "common/fortran_format.h"
 #include "partrack/input/opnfil.h"
+#include "partrack/prompt/answer.h"
 #include "partrack/prompt/prompt.h"
 #include "partrack/prompt/questions.h"
+#include "partrack/rundef/checked_answer.h"
 #include "partrack/rundef/tracking_dialogue.h"
 
 namespace partrack {
@@ -31,6 +35,42 @@ void open_named(Session& s, size_t entry, std::string_view prompt, std::string_v
   putstr(s, name);
 }
 
+// The interval between time points, the product of the two answers. It must be positive and
+// finite: a negative one would track backwards in time through records written out of order, and
+// 0 or NaN would make up to the maximum number of time points of segments that take no time, and
+// an infinite one (a product that overflows) is no interval at all.
+// At the keyboard such an interval is refused and asked again (only the accepted answer is
+// recorded, as typed); replayed, it stops the run.
+float ask_time_interval(Session& s) {
+  static constexpr std::string_view kPrompt = "ENTER: TIME INTERVAL & TIME UNITS CONVERSION FACTOR";
+  static constexpr std::string_view kLabel = "2.1.34";
+  auto refused = [](float interval) -> std::string {
+    const bool positive = interval > 0.0f;  // false for NaN too
+    if (positive && std::isfinite(interval)) return {};
+    std::string line;
+    fortran::put_free(line, positive ? "THE TIME INTERVAL MUST BE FINITE:" : "THE TIME INTERVAL MUST BE GREATER THAN 0:");
+    fortran::put_free(line, interval);
+    line += '.';
+    return line;
+  };
+  float v[2] = {};
+  std::vector<std::string> lines;
+  show_prompt(s, kPrompt);
+  for (;;) {
+    {
+      PausedRecording paused(s.prompt);
+      getr(s, 2, v, kLabel, lines);
+    }
+    const std::string message = refused(v[0] * v[1]);
+    if (message.empty()) break;
+    if (!s.prompt.interactive()) stop_replayed_answer(s, message);
+    refuse_typed_answer(s, message, kPrompt);
+  }
+  answer::write_marker(s, kLabel);
+  for (const std::string& line : lines) putstr(s, line);
+  return v[0] * v[1];
+}
+
 void ask_time_points(Session& s, TrackingOptions& opt) {
   if (opt.output_mode == 1) {
     opt.time_points_wanted =
@@ -49,9 +89,7 @@ void ask_time_points(Session& s, TrackingOptions& opt) {
     open_named(s, UnitRegistry::kTime, "ENTER THE NAME OF THE DATA FILE:", "2.1.38", kOpenOld);
     return;
   }
-  float v[2] = {};
-  ask_reals(s, {"ENTER: TIME INTERVAL & TIME UNITS CONVERSION FACTOR"}, 2, v, "2.1.34");
-  opt.time_interval = v[0] * v[1];
+  opt.time_interval = ask_time_interval(s);
   opt.max_time_points = ask_at_least(s, {"ENTER THE MAXIMUM NUMBER OF TIME POINTS ALLOWED"}, 0, "2.1.8");
 }
 

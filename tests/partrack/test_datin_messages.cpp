@@ -206,6 +206,71 @@ TEST(DatinMessages, RefusedAnswersAreAskedAgainAndOnlyTheAcceptedOnesRecorded) {
       << t.out;
 }
 
+// The interval between time points (the product of the two answers) must be positive and finite:
+// a negative one would track backwards, 0 or NaN would make endless segments of no time.
+// Replayed, such an interval stops the run with one line on the console and in the listing file.
+TEST(DatinMessages, AReplayedTimeIntervalThatIsNotPositiveStops) {
+  GWT_REQUIRE_FLOWCASES();
+  struct Case {
+    const char* answer;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"-10 1", " THE TIME INTERVAL MUST BE GREATER THAN 0: -10.0. STOP."},
+      {"5 -2", " THE TIME INTERVAL MUST BE GREATER THAN 0: -10.0. STOP."},
+      {"0 5", " THE TIME INTERVAL MUST BE GREATER THAN 0: 0.0. STOP."},
+      {"10 0", " THE TIME INTERVAL MUST BE GREATER THAN 0: 0.0. STOP."},
+      {"1e30 1e30", " THE TIME INTERVAL MUST BE FINITE: Infinity. STOP."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    testsupport::TempDir d;
+    steady_well(d.path(), "0 1e30 -1e30", "");
+    write_file(d / "run.rsp", batch(join({"n", "3", "1", c.answer, "20", "2", "n", "1", "1", "n"}, kNineCells)));
+    const testsupport::RunResult r =
+        testsupport::run_program(testsupport::partrack_exe(), {"run.rsp"}, d.path(), {}, 30);
+    EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+    EXPECT_TRUE(r.out.ends_with("\n" + c.line + "\n")) << r.out;
+    const std::string listing = read_file(d / "out.lst");
+    EXPECT_TRUE(listing.ends_with("\n" + c.line + "\n")) << listing;
+    // The run stops at the answer: no later question is read, no particle is made.
+    EXPECT_FALSE(has_line(listing, "  STARTING LOCATIONS WILL BE GENERATED FOR 3-D SUBREGIONS.")) << listing;
+  }
+}
+
+// At the keyboard the interval is asked again until it is positive; only the accepted answer is
+// recorded, line for line as it was typed (here over two lines; help requests and blank lines
+// are never recorded), and the recording replays to the listing of the typed run.
+TEST(DatinMessages, ATypedTimeIntervalThatIsNotPositiveIsAskedAgain) {
+  GWT_REQUIRE_FLOWCASES();
+  const Path path{[](const fs::path& d) { steady_well(d, "0 1e30 -1e30", ""); },
+                  join({"n", "3", "1", "-10 1", "?", "0,3", "1e30 1e30", "", "5", "2", "20", "2", "n", "1", "1", "n"},
+                       kNineCells),
+                  {"2.1.41", "2.1.6", "2.1.7", "2.1.34", "2.1.8", "2.1.9", "2.1.44", "2.1.10", "2.1.11", "2.1.45",
+                   "2.1.46", "2.1.14A", "2.1.14", "2.1.15", "2.1.16", "2.1.53", "3.1.4", "3.1.2", "3.1.3"}};
+  typed_and_replayed(path, [](InProcessRun& r) {
+    const std::string rsp = read_file(r.dir / "run.rsp");
+    EXPECT_NE(rsp.find("\n* ENTER: TIME INTERVAL & TIME UNITS CONVERSION FACTOR\n@RESPONSE: HELP LABEL = 2.1.34\n5\n2\n"
+                       "* ENTER THE MAXIMUM NUMBER OF TIME POINTS ALLOWED\n"),
+              std::string::npos)
+        << rsp;
+    for (const char* refused : {"-10 1", "0,3", "1e30"}) EXPECT_EQ(rsp.find(refused), std::string::npos) << refused;
+    EXPECT_EQ(r.run.options.time_interval, 10.0f);
+    EXPECT_EQ(r.run.options.max_time_points, 20);
+  });
+  // What the keyboard user sees: each refusal, then the question again.
+  testsupport::TempDir d;
+  write_search_path(d.path());
+  path.setup(d.path());
+  const testsupport::RunResult t = typed(d.path(), path.keys);
+  EXPECT_EQ(t.exit_code, 0) << t.out;
+  const std::string again = "\n ENTER: TIME INTERVAL & TIME UNITS CONVERSION FACTOR\n";
+  for (const char* refusal : {" THE TIME INTERVAL MUST BE GREATER THAN 0: -10.0.",
+                                     " THE TIME INTERVAL MUST BE GREATER THAN 0: 0.0.",
+                                     " THE TIME INTERVAL MUST BE FINITE: Infinity."})
+    EXPECT_NE(t.out.find("\n" + std::string(refusal) + again), std::string::npos) << refusal << "\n" << t.out;
+}
+
 // The file for generated locations must be new: at the keyboard an existing one is refused and
 // another name asked for, and the name finally opened is the one recorded.
 TEST(DatinMessages, AnExistingFileForGeneratedLocationsIsAskedAgain) {
