@@ -539,25 +539,28 @@ void report(const Fixture& fx) {
   auto share = [](const char* what, double part, double whole) {
     std::printf("    %-16s %7.2f s CPU  %5.1f %%\n", what, part, 100.0 * part / whole);
   };
-  const double rest = fx.endpoint.time.cpu - fx.tracking.cpu - fx.work_file.cpu - fx.endpoint_writing.cpu;
-  const double pathline_output = fx.pathline.time.cpu - fx.endpoint.time.cpu + fx.endpoint_writing.cpu;
-  for (const auto& [mode, run, out] : {std::tuple{"endpoint", fx.endpoint, fx.endpoint_writing.cpu},
-                                       std::tuple{"pathline", fx.pathline, pathline_output}}) {
-    std::printf("%s mode: %.2f s wall, %.2f s CPU; %.0f particles/s, %.0f cell moves/s (wall); peak memory %.0f MB\n",
-                mode, run.time.wall, run.time.cpu, kParticles / run.time.wall,
-                static_cast<double>(fx.moves) / run.time.wall, run.peak_mb);
-    share("flolin", fx.tracking.cpu, run.time.cpu);
-    share("work file", fx.work_file.cpu, run.time.cpu);
-    share("output writing", out, run.time.cpu);
-    share("the rest", rest, run.time.cpu);
+  // The mode figures need the runs and the parts measured alone; a filtered run may lack them.
+  if (fx.endpoint.time.wall > 0.0 && fx.pathline.time.wall > 0.0 && fx.tracking.cpu > 0.0) {
+    const double rest = fx.endpoint.time.cpu - fx.tracking.cpu - fx.work_file.cpu - fx.endpoint_writing.cpu;
+    const double pathline_output = fx.pathline.time.cpu - fx.endpoint.time.cpu + fx.endpoint_writing.cpu;
+    for (const auto& [mode, run, out] : {std::tuple{"endpoint", fx.endpoint, fx.endpoint_writing.cpu},
+                                         std::tuple{"pathline", fx.pathline, pathline_output}}) {
+      std::printf("%s mode: %.2f s wall, %.2f s CPU; %.0f particles/s, %.0f cell moves/s (wall); peak memory %.0f MB\n",
+                  mode, run.time.wall, run.time.cpu, kParticles / run.time.wall,
+                  static_cast<double>(fx.moves) / run.time.wall, run.peak_mb);
+      share("flolin", fx.tracking.cpu, run.time.cpu);
+      share("work file", fx.work_file.cpu, run.time.cpu);
+      share("output writing", out, run.time.cpu);
+      share("the rest", rest, run.time.cpu);
+    }
+    std::printf("%d particles, %lld cell moves (%.1f a particle), %lld pathline records\n", kParticles,
+                static_cast<long long>(fx.moves), static_cast<double>(fx.moves) / kParticles,
+                static_cast<long long>(fx.pathline.pathline_records));
+    std::printf("endpoint run / tracking alone: %.2f CPU, %.2f wall (aim: 1.3 at most)\n",
+                fx.endpoint.time.cpu / fx.tracking.cpu, fx.endpoint.time.wall / fx.tracking.wall);
+    std::printf("peak memory / grid, flow and particle arrays (%.0f MB): endpoint %.2f, pathline %.2f (aim: 1.3 at most)\n",
+                fx.arrays_mb, fx.endpoint.peak_mb / fx.arrays_mb, fx.pathline.peak_mb / fx.arrays_mb);
   }
-  std::printf("%d particles, %lld cell moves (%.1f a particle), %lld pathline records\n", kParticles,
-              static_cast<long long>(fx.moves), static_cast<double>(fx.moves) / kParticles,
-              static_cast<long long>(fx.pathline.pathline_records));
-  std::printf("endpoint run / tracking alone: %.2f CPU, %.2f wall (aim: 1.3 at most)\n",
-              fx.endpoint.time.cpu / fx.tracking.cpu, fx.endpoint.time.wall / fx.tracking.wall);
-  std::printf("peak memory / grid, flow and particle arrays (%.0f MB): endpoint %.2f, pathline %.2f (aim: 1.3 at most)\n",
-              fx.arrays_mb, fx.endpoint.peak_mb / fx.arrays_mb, fx.pathline.peak_mb / fx.arrays_mb);
   if (fx.pathline_bytes > 0) {
     const double floor_wall = (fx.endpoint.time.wall + fx.plain_write.wall) / fx.endpoint.time.wall;
     const double floor_cpu = (fx.endpoint.time.cpu + fx.plain_write.cpu) / fx.endpoint.time.cpu;
