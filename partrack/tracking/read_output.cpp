@@ -18,27 +18,18 @@ namespace partrack {
 
 namespace {
 
-// A text layout compiled once, and its width in columns: every field has a fixed width, so a
-// record of zeros is as long as any.
+// A text layout compiled once for reading, and its width in columns: every field has a fixed
+// width, so the width is that of the layout the writer compiles with the program.
 struct TextLayout {
   fortran::Format format;
   size_t columns = 0;
-  template <class Layout>
-  TextLayout(Layout, const char* text, bool nodes) : format(text) {
-    const typename Layout::Record zero{};
-    std::string line;
-    const auto write = [&](const auto&... v) { format(line, v...); };
-    if (nodes)
-      Layout::node_fields(zero, write);
-    else
-      Layout::cell_fields(zero, write);
-    columns = line.size();
-  }
+  TextLayout(const char* text, const fortran::fixed::Layout& fields)
+      : format(text), columns(static_cast<size_t>(fields.length)) {}
 };
 
 template <class Layout>
 const TextLayout& text_layout(bool compact) {
-  static const TextLayout full(Layout{}, Layout::kFull, false), nodes(Layout{}, Layout::kCompact, true);
+  static const TextLayout full(Layout::kFull, Layout::kFullFields), nodes(Layout::kCompact, Layout::kCompactFields);
   return compact ? nodes : full;
 }
 
