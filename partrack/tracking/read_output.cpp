@@ -244,12 +244,12 @@ ReadResult OutputReader::next_bytes(size_t n) {
 ReadResult OutputReader::next_line(size_t columns) {
   const common::IoStatus st = f_.read_line(line_, 4096);
   if (st == common::IoStatus::End) return ReadResult::End;
-  const std::string where = "line " + std::to_string(records_ + 2);
-  if (st != common::IoStatus::Ok) return damaged(where + " cannot be read");
+  const auto where = [&] { return "line " + std::to_string(records_ + 2); };
+  if (st != common::IoStatus::Ok) return damaged(where() + " cannot be read");
   size_t len = line_.size();
   while (len > columns && line_[len - 1] == ' ') --len;
   if (len != columns)
-    return damaged(where + " holds " + std::to_string(len) + " characters; " +
+    return damaged(where() + " holds " + std::to_string(len) + " characters; " +
                    (kind_ == OutputKind::Endpoint ? "an " : "a ") + std::string(output_kind_name(kind_)) +
                    " record of this form has " + std::to_string(columns));
   ++records_;
