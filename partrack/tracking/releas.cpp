@@ -35,11 +35,12 @@ ReleaseDecision release_decision(const StartRecord& r, int32_t particle, const P
     d.outcome = ReleaseOutcome::Fatal;
     return d;
   }
-  const float Z = zcalc_elevation(ZL, J, I, K, head, g);
-  const float TS = saturated_top(head, g.LAYCON[static_cast<size_t>(K - 1)], g.TOPELEV[c]);
   // A position in the bed below lies under the cell bottom; where the layers touch without a
   // bed it would sit on the bottom itself, and is held back all the same.
-  if (ZL < 0.0f || !(Z >= g.BOTELEV[c] && Z <= TS)) return d;
+  if (ZL < 0.0f) return d;
+  const float Z = zcalc_elevation(ZL, J, I, K, head, g);
+  const float TS = saturated_top(head, g.LAYCON[static_cast<size_t>(K - 1)], g.TOPELEV[c]);
+  if (!(Z >= g.BOTELEV[c] && Z <= TS)) return d;
   d.outcome = ReleaseOutcome::Released;
   d.Z = Z;
   d.time = r.TR;
