@@ -59,13 +59,7 @@ int32_t releas(common::Io& io, int32_t particle, ParticleState& ps, const GridMo
   switch (d.outcome) {
     case ReleaseOutcome::Pending: return 1;
     case ReleaseOutcome::AlreadyReleased: ps.T[p] = kReleased; return 0;
-    case ReleaseOutcome::Fatal: {
-      const int32_t node = ps.start_cell[p] < 0 ? -ps.start_cell[p] : ps.start_cell[p];
-      int32_t I = 0, J = 0, K = 0;
-      nd2ijk(node, g.NROW, g.NCOL, I, J, K);
-      zcalc(ps.ZL[p], J, I, K, f.HEAD[g.cell(J, I, K)], g, io.units, set.listing_unit);  // stops the run
-      return 0;
-    }
+    case ReleaseOutcome::Fatal: stop_bed_below_bottom(io.units, set.listing_unit);
     case ReleaseOutcome::Released:
       ps.Z[p] = d.Z;
       ps.T[p] = kReleased;

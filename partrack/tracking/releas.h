@@ -39,7 +39,7 @@ enum class ReleaseOutcome {
   AlreadyReleased,  // code 0: T becomes kReleased, nothing written
   Held,             // the cell or the local z does not allow the release now: stays waiting
   Released,         // Z, T = kReleased, working time TR, `record` written back
-  Fatal,            // a local z below 0 in the bottom layer: zcalc stops the run
+  Fatal,            // a local z below 0 in the bottom layer: zcalc's stop (stop_bed_below_bottom)
 };
 struct ReleaseDecision {
   ReleaseOutcome outcome = ReleaseOutcome::Unchanged;

@@ -41,4 +41,8 @@ inline float zcalc_elevation(float ZL, int32_t J, int32_t I, int32_t K, float he
 float zcalc(float ZL, int32_t J, int32_t I, int32_t K, float head, const GridModel& g, common::UnitTable& units,
             int32_t listing_unit);
 
+// zcalc's fatal case: " RUN STOPPED. INCONSISTENT CONFINING BED LOCATION" to the listing unit
+// (when it is open), then the run ends.
+[[noreturn]] void stop_bed_below_bottom(common::UnitTable& units, int32_t listing_unit);
+
 }  // namespace partrack
