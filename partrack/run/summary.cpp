@@ -24,7 +24,6 @@ namespace partrack {
 
 namespace {
 
-constexpr size_t kEndpointEntry = 3;  // deferred name-file entry of the endpoint file
 constexpr int32_t kStatusLines = 1000;
 
 // Category of a termination code: code mod 10 for a code of 0 or more (0 active, 1 stopped at a
@@ -354,7 +353,7 @@ void run_summary(Session& s, const RunData& run, bool status_lines, int32_t last
   const int32_t iout = s.listing_unit();
   const int32_t np = ps.count();
 
-  const int32_t unit = s.registry.deferred_unit[kEndpointEntry];
+  const int32_t unit = s.registry.deferred_unit[UnitRegistry::kEndpoint];
   filhdr(s.io, unit, kBanner, opt.output_format, opt.reference_time);
   RecordFile endpoints(s.io.units, unit, opt.output_format, g.NROW, g.NCOL);
   Counts counts;
