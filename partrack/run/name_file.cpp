@@ -24,8 +24,9 @@ constexpr size_t kLine = 80;      // name-file records are read as 80 characters
 constexpr size_t kBuffer = kLine + 1;  // plus urword's reserved last column, so none is lost
 constexpr size_t kTypeLength = 25;
 
-// Deferred types, in the order of UnitRegistry::deferred_name (slots 12 to 17).
-constexpr int kFirstDeferredSlot = 12;
+// Index of the first deferred type's slot (deferred types follow in the order of
+// UnitRegistry::deferred_name).
+constexpr int kFirstDeferred = static_cast<int>(UnitRegistry::kFirstDeferredSlot);
 
 bool significant(const std::string& line) {
   return !line.empty() && line[0] != '@' && line.find_first_not_of(' ') != std::string::npos;
@@ -111,8 +112,8 @@ void announce_inputs(Session& s, common::UnitFile& nam, bool after_first) {
     int64_t unit = unit_and_name(s, line, icol, name, -1);
     // A deferred file given unit 0 keeps its default unit.
     const UnitRegistry& reg = s.registry;
-    for (int k = kFirstDeferredSlot - 1; unit == 0 && k < UnitRegistry::kSlots; ++k)
-      if (reg.slot_type[static_cast<size_t>(k)] == type) unit = reg.deferred_unit[static_cast<size_t>(k + 1 - kFirstDeferredSlot)];
+    for (int k = kFirstDeferred; unit == 0 && k < UnitRegistry::kSlots; ++k)
+      if (reg.slot_type[static_cast<size_t>(k)] == type) unit = reg.deferred_unit[static_cast<size_t>(k - kFirstDeferred)];
     if (unit > 0 && unit <= INT32_MAX) s.io.units.expect_read(static_cast<int>(unit), name, file_use(type));
   }
   nam.rewind();
@@ -227,7 +228,7 @@ void read_name_file(Session& s, std::string_view banner) {
       // A file opened now on unit 0 would count as "not given" for every later reader, and one
       // unit cannot hold two files: either would lose a file of the run without a word. (A
       // deferred file given unit 0 keeps its default unit.)
-      const bool deferred = slot + 1 >= kFirstDeferredSlot;
+      const bool deferred = slot >= kFirstDeferred;
       if (unit > INT32_MAX || (unit == 0 && !deferred)) bad_unit(to_listing, original, unit, kInvalidWhy);
       if (unit != 0) {
         if (unit == lunit || std::find(used.begin(), used.end(), unit) != used.end())
@@ -242,7 +243,7 @@ void read_name_file(Session& s, std::string_view banner) {
       if (slot >= 0) reg.slot_unit[static_cast<size_t>(slot)] = u;
       std::string msg = " FILE UNIT NUMBER ";
       if (deferred) {
-        reg.deferred_name[static_cast<size_t>(slot + 1 - kFirstDeferredSlot)] = fname;
+        reg.deferred_name[static_cast<size_t>(slot - kFirstDeferred)] = fname;
         fortran::put_i(msg, u, 3);
         msg += " WILL BE CONNECTED TO <";
       } else {
