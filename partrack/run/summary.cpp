@@ -296,7 +296,7 @@ class FirstPass final : public TeamJob {
       k.counted[i] = 0;
       const int32_t category = category_of(r.code);
       int32_t i0 = 0, j0 = 0, k0 = 0;
-      nd2ijk(ps.start_cell[p] < 0 ? -ps.start_cell[p] : ps.start_cell[p], g.NROW, g.NCOL, i0, j0, k0);
+      nd2ijk(ps.start_node(p), g.NROW, g.NCOL, i0, j0, k0);
       counts.add(category);
       const int32_t zone = zone_at(g, ps.J[p], ps.I[p], ps.K[p]);
       const int32_t zone0 = zone_at(g, j0, i0, k0);

@@ -23,7 +23,7 @@ ReleaseDecision release_decision(const StartRecord& r, int32_t particle, const P
   }
   d.outcome = ReleaseOutcome::Held;
   int32_t I = 0, J = 0, K = 0;
-  const int32_t node = ps.start_cell[p] < 0 ? -ps.start_cell[p] : ps.start_cell[p];
+  const int32_t node = ps.start_node(p);
   if (node < 1 || static_cast<size_t>(node) > g.cells()) return d;  // no cell of the grid: never released
   nd2ijk(node, g.NROW, g.NCOL, I, J, K);
   const size_t c = g.cell(J, I, K);
@@ -59,7 +59,7 @@ int32_t releas(common::Io& io, int32_t particle, ParticleState& ps, const GridMo
     case ReleaseOutcome::Pending: return 1;
     case ReleaseOutcome::AlreadyReleased: ps.T[p] = kReleased; return 0;
     case ReleaseOutcome::Fatal: {
-      const int32_t node = ps.start_cell[p] < 0 ? -ps.start_cell[p] : ps.start_cell[p];
+      const int32_t node = ps.start_node(p);
       int32_t I = 0, J = 0, K = 0;
       nd2ijk(node, g.NROW, g.NCOL, I, J, K);
       zcalc(ps.ZL[p], J, I, K, f.HEAD[g.cell(J, I, K)], g, io.units, set.listing_unit);  // stops the run
