@@ -64,7 +64,6 @@ TrackingEnd track_particles(Session& s, RunData& run) {
     filhdr(s.io, unit, kBanner, opt.output_format, opt.reference_time);
     pathline = std::make_unique<PathlineFile>(s.io.units.at(unit), opt.output_format, g.NROW, g.NCOL);
   }
-  mark_step_zones(run);
   const SegmentOutput out{pathline.get(), ts};
   std::unique_ptr<SegmentThreads> threads;
   if (s.threads > 1) threads = std::make_unique<SegmentThreads>(s.threads);
