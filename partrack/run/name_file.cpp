@@ -76,11 +76,36 @@ bool reserved(int64_t unit) {
          UnitRegistry::kReserved.end();
 }
 
-// The types whose files the run reads (the composite budget file may be read or built).
+// The file types: what their files hold, as messages name them, and whether the run reads them
+// (the composite budget file may be read or built).
+struct FileType {
+  std::string_view type, use;
+  bool read;
+};
+constexpr FileType kFileTypes[] = {{"DIS", "DIS FILE", true},
+                                   {"BUDGET", "BUDGET FILE", true},
+                                   {"HEAD(BINARY)", "BINARY HEAD FILE", true},
+                                   {"STR", "STR FILE", true},
+                                   {"MAIN", "MAIN DATA FILE", true},
+                                   {"HEAD", "HEAD FILE", true},
+                                   {"DATA", "DATA FILE", true},
+                                   {"CBF", "COMPOSITE BUDGET FILE", false},
+                                   {"LOCATIONS", "STARTING-LOCATIONS FILE", true},
+                                   {"TIME", "TIME-POINT FILE", true},
+                                   {"ENDPOINT", "ENDPOINT FILE", false},
+                                   {"PATHLINE", "PATHLINE FILE", false},
+                                   {"TIME-SERIES", "TIME-SERIES FILE", false},
+                                   {"LIST", "LISTING FILE", false}};
+
+const FileType* file_type(std::string_view type) {
+  for (const FileType& t : kFileTypes)
+    if (t.type == type) return &t;
+  return nullptr;
+}
+
 bool read_type(std::string_view type) {
-  for (std::string_view t : {"DIS", "BUDGET", "HEAD(BINARY)", "STR", "MAIN", "HEAD", "DATA", "LOCATIONS", "TIME"})
-    if (type == t) return true;
-  return false;
+  const FileType* t = file_type(type);
+  return t && t->read;
 }
 
 // Reads the unit word (the absolute value of an integer) and the file-name word of `line`.
@@ -123,25 +148,7 @@ void announce_inputs(Session& s, common::UnitFile& nam, bool after_first) {
 }  // namespace
 
 std::string file_use(std::string_view type) {
-  struct Use {
-    std::string_view type, use;
-  };
-  static constexpr Use kUses[] = {{"DIS", "DIS FILE"},
-                                  {"BUDGET", "BUDGET FILE"},
-                                  {"HEAD(BINARY)", "BINARY HEAD FILE"},
-                                  {"STR", "STR FILE"},
-                                  {"MAIN", "MAIN DATA FILE"},
-                                  {"HEAD", "HEAD FILE"},
-                                  {"DATA", "DATA FILE"},
-                                  {"CBF", "COMPOSITE BUDGET FILE"},
-                                  {"LOCATIONS", "STARTING-LOCATIONS FILE"},
-                                  {"TIME", "TIME-POINT FILE"},
-                                  {"ENDPOINT", "ENDPOINT FILE"},
-                                  {"PATHLINE", "PATHLINE FILE"},
-                                  {"TIME-SERIES", "TIME-SERIES FILE"},
-                                  {"LIST", "LISTING FILE"}};
-  for (const Use& u : kUses)
-    if (u.type == type) return std::string(u.use);
+  if (const FileType* t = file_type(type)) return std::string(t->use);
   return std::string(type) + " FILE";
 }
 
