@@ -1,5 +1,6 @@
 // The toolkit's version and the commit of the source tree the programs were built from, as the
-// build recorded them (tools/build_info.cmake writes their definitions).
+// build recorded them (tools/build_info.cmake writes their definitions), and the command-line
+// words that ask a program for its usage text or its version.
 #pragma once
 
 #include <string>
@@ -15,5 +16,10 @@ inline std::string version_line(std::string_view program) {
   return std::string(program) + " " + std::string(toolkit_version()) + " (groundwater-analysis toolkit, commit " +
          std::string(toolkit_commit()) + ")";
 }
+
+// Whether a program's first command-line word asks for its usage text ("--help", "-h") or its
+// version ("--version"); such a word is never taken as a file name.
+inline bool asks_for_usage(std::string_view word) { return word == "--help" || word == "-h"; }
+inline bool asks_for_version(std::string_view word) { return word == "--version"; }
 
 }  // namespace common

@@ -5,9 +5,6 @@
 
 namespace flowlog {
 
-bool asks_for_usage(std::string_view arg) { return arg == "--help" || arg == "-h"; }
-bool asks_for_version(std::string_view arg) { return arg == "--version"; }
-
 void write_usage(common::Console& con) {
   con.write_out(
       "Usage: flowlog\n"

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "common/build_info.h"
 #include "common/stop.h"
 #include "common/units.h"
 #include "partrack/model/defaults.h"
@@ -55,8 +56,8 @@ int partrack_main(common::Console& con, std::string_view command_tail) {
     return common::kExitError;
   }
   const std::string word = first_command_argument(options.tail);
-  if (asks_for_usage(word) || asks_for_version(word)) {
-    if (asks_for_usage(word)) write_usage(con);
+  if (common::asks_for_usage(word) || common::asks_for_version(word)) {
+    if (common::asks_for_usage(word)) write_usage(con);
     else write_version(con);
     con.flush();
     return common::kExitNormal;

@@ -26,9 +26,11 @@ void apply_stop_time(const TrackingOptions& opt, FlowStep& fs) {
   }
 }
 
-}  // namespace
-
+// Every cell's IBOUND of the loaded step times its zone code, into the grid's IBOUND, which the
+// tracking and the run summary read.
 void mark_step_zones(RunData& run) { mark_zones(run.cells.IBOUND, run.zone, run.grid.IBOUND); }
+
+}  // namespace
 
 FlowStep load_reference_step(Session& s, RunData& run) {
   const TrackingOptions& opt = run.options;
@@ -63,6 +65,7 @@ FlowStep load_reference_step(Session& s, RunData& run) {
   }
   if (opt.direction == 1) flipq(run.cells);
   apply_stop_time(opt, fs);
+  mark_step_zones(run);
   return fs;
 }
 

@@ -25,7 +25,7 @@ struct FlowStep {
 // the listing lines that name it (a step missing from the file stops the run with "TIME STEP NOT
 // FOUND IN COMPOSITE BUDGET FILE. STOP."), its end at the reference time's share of the step in
 // the tracking direction; a steady-state run's step 1, ending at 1.0E+30. Face flows reversed for
-// backward tracking; a stop time not beyond the step end becomes the step end.
+// backward tracking; a stop time not beyond the step end becomes the step end; the zone marks.
 FlowStep load_reference_step(Session& s, RunData& run);
 
 // The step after the loaded one in the tracking direction, at a step boundary. False when tracking
@@ -34,9 +34,5 @@ FlowStep load_reference_step(Session& s, RunData& run);
 // listing line of the new step, reversed face flows for backward tracking, the step end grown by
 // the step's length (cut to the stop time) and the zone marks.
 bool load_next_step(Session& s, RunData& run, FlowStep& fs);
-
-// Every cell's IBOUND of the loaded step times its zone code, into the grid's IBOUND, which the
-// tracking and the run summary read.
-void mark_step_zones(RunData& run);
 
 }  // namespace partrack

@@ -24,8 +24,9 @@ constexpr size_t kLine = 80;      // name-file records are read as 80 characters
 constexpr size_t kBuffer = kLine + 1;  // plus urword's reserved last column, so none is lost
 constexpr size_t kTypeLength = 25;
 
-// Deferred types, in the order of UnitRegistry::deferred_name (slots 12 to 17).
-constexpr int kFirstDeferredSlot = 12;
+// Index of the first deferred type's slot (deferred types follow in the order of
+// UnitRegistry::deferred_name).
+constexpr int kFirstDeferred = static_cast<int>(UnitRegistry::kFirstDeferredSlot);
 
 bool significant(const std::string& line) {
   return !line.empty() && line[0] != '@' && line.find_first_not_of(' ') != std::string::npos;
@@ -75,11 +76,36 @@ bool reserved(int64_t unit) {
          UnitRegistry::kReserved.end();
 }
 
-// The types whose files the run reads (the composite budget file may be read or built).
+// The file types: what their files hold, as messages name them, and whether the run reads them
+// (the composite budget file may be read or built).
+struct FileType {
+  std::string_view type, use;
+  bool read;
+};
+constexpr FileType kFileTypes[] = {{"DIS", "DIS FILE", true},
+                                   {"BUDGET", "BUDGET FILE", true},
+                                   {"HEAD(BINARY)", "BINARY HEAD FILE", true},
+                                   {"STR", "STR FILE", true},
+                                   {"MAIN", "MAIN DATA FILE", true},
+                                   {"HEAD", "HEAD FILE", true},
+                                   {"DATA", "DATA FILE", true},
+                                   {"CBF", "COMPOSITE BUDGET FILE", false},
+                                   {"LOCATIONS", "STARTING-LOCATIONS FILE", true},
+                                   {"TIME", "TIME-POINT FILE", true},
+                                   {"ENDPOINT", "ENDPOINT FILE", false},
+                                   {"PATHLINE", "PATHLINE FILE", false},
+                                   {"TIME-SERIES", "TIME-SERIES FILE", false},
+                                   {"LIST", "LISTING FILE", false}};
+
+const FileType* file_type(std::string_view type) {
+  for (const FileType& t : kFileTypes)
+    if (t.type == type) return &t;
+  return nullptr;
+}
+
 bool read_type(std::string_view type) {
-  for (std::string_view t : {"DIS", "BUDGET", "HEAD(BINARY)", "STR", "MAIN", "HEAD", "DATA", "LOCATIONS", "TIME"})
-    if (type == t) return true;
-  return false;
+  const FileType* t = file_type(type);
+  return t && t->read;
 }
 
 // Reads the unit word (the absolute value of an integer) and the file-name word of `line`.
@@ -111,8 +137,8 @@ void announce_inputs(Session& s, common::UnitFile& nam, bool after_first) {
     int64_t unit = unit_and_name(s, line, icol, name, -1);
     // A deferred file given unit 0 keeps its default unit.
     const UnitRegistry& reg = s.registry;
-    for (int k = kFirstDeferredSlot - 1; unit == 0 && k < UnitRegistry::kSlots; ++k)
-      if (reg.slot_type[static_cast<size_t>(k)] == type) unit = reg.deferred_unit[static_cast<size_t>(k + 1 - kFirstDeferredSlot)];
+    for (int k = kFirstDeferred; unit == 0 && k < UnitRegistry::kSlots; ++k)
+      if (reg.slot_type[static_cast<size_t>(k)] == type) unit = reg.deferred_unit[static_cast<size_t>(k - kFirstDeferred)];
     if (unit > 0 && unit <= INT32_MAX) s.io.units.expect_read(static_cast<int>(unit), name, file_use(type));
   }
   nam.rewind();
@@ -122,25 +148,7 @@ void announce_inputs(Session& s, common::UnitFile& nam, bool after_first) {
 }  // namespace
 
 std::string file_use(std::string_view type) {
-  struct Use {
-    std::string_view type, use;
-  };
-  static constexpr Use kUses[] = {{"DIS", "DIS FILE"},
-                                  {"BUDGET", "BUDGET FILE"},
-                                  {"HEAD(BINARY)", "BINARY HEAD FILE"},
-                                  {"STR", "STR FILE"},
-                                  {"MAIN", "MAIN DATA FILE"},
-                                  {"HEAD", "HEAD FILE"},
-                                  {"DATA", "DATA FILE"},
-                                  {"CBF", "COMPOSITE BUDGET FILE"},
-                                  {"LOCATIONS", "STARTING-LOCATIONS FILE"},
-                                  {"TIME", "TIME-POINT FILE"},
-                                  {"ENDPOINT", "ENDPOINT FILE"},
-                                  {"PATHLINE", "PATHLINE FILE"},
-                                  {"TIME-SERIES", "TIME-SERIES FILE"},
-                                  {"LIST", "LISTING FILE"}};
-  for (const Use& u : kUses)
-    if (u.type == type) return std::string(u.use);
+  if (const FileType* t = file_type(type)) return std::string(t->use);
   return std::string(type) + " FILE";
 }
 
@@ -227,7 +235,7 @@ void read_name_file(Session& s, std::string_view banner) {
       // A file opened now on unit 0 would count as "not given" for every later reader, and one
       // unit cannot hold two files: either would lose a file of the run without a word. (A
       // deferred file given unit 0 keeps its default unit.)
-      const bool deferred = slot + 1 >= kFirstDeferredSlot;
+      const bool deferred = slot >= kFirstDeferred;
       if (unit > INT32_MAX || (unit == 0 && !deferred)) bad_unit(to_listing, original, unit, kInvalidWhy);
       if (unit != 0) {
         if (unit == lunit || std::find(used.begin(), used.end(), unit) != used.end())
@@ -242,7 +250,7 @@ void read_name_file(Session& s, std::string_view banner) {
       if (slot >= 0) reg.slot_unit[static_cast<size_t>(slot)] = u;
       std::string msg = " FILE UNIT NUMBER ";
       if (deferred) {
-        reg.deferred_name[static_cast<size_t>(slot + 1 - kFirstDeferredSlot)] = fname;
+        reg.deferred_name[static_cast<size_t>(slot - kFirstDeferred)] = fname;
         fortran::put_i(msg, u, 3);
         msg += " WILL BE CONNECTED TO <";
       } else {

@@ -29,7 +29,7 @@ void start_up(Session& s, Startup& st) {
   units.set_use(kNameFileUnit, "NAME FILE");
   units.set_use(kListingUnit, file_use("LIST"));
   for (size_t d = 0; d < reg.deferred_unit.size(); ++d)
-    units.set_use(reg.deferred_unit[d], file_use(reg.slot_type[11 + d]));
+    units.set_use(reg.deferred_unit[d], file_use(reg.slot_type[UnitRegistry::kFirstDeferredSlot + d]));
 
   // Where the help files are.
   std::string path;
@@ -57,7 +57,7 @@ void start_up(Session& s, Startup& st) {
 
   // Deferred files take the units that the name file gave them.
   for (size_t d = 0; d < reg.deferred_unit.size(); ++d) {
-    int32_t u = reg.slot_unit[11 + d];
+    int32_t u = reg.slot_unit[UnitRegistry::kFirstDeferredSlot + d];
     if (u != 0) reg.deferred_unit[d] = u;
   }
 }

@@ -24,7 +24,6 @@ namespace partrack {
 
 namespace {
 
-constexpr size_t kEndpointEntry = 3;  // deferred name-file entry of the endpoint file
 constexpr int32_t kStatusLines = 1000;
 
 // Category of a termination code: code mod 10 for a code of 0 or more (0 active, 1 stopped at a
@@ -297,7 +296,7 @@ class FirstPass final : public TeamJob {
       k.counted[i] = 0;
       const int32_t category = category_of(r.code);
       int32_t i0 = 0, j0 = 0, k0 = 0;
-      nd2ijk(ps.start_cell[p] < 0 ? -ps.start_cell[p] : ps.start_cell[p], g.NROW, g.NCOL, i0, j0, k0);
+      nd2ijk(ps.start_node(p), g.NROW, g.NCOL, i0, j0, k0);
       counts.add(category);
       const int32_t zone = zone_at(g, ps.J[p], ps.I[p], ps.K[p]);
       const int32_t zone0 = zone_at(g, j0, i0, k0);
@@ -354,7 +353,7 @@ void run_summary(Session& s, const RunData& run, bool status_lines, int32_t last
   const int32_t iout = s.listing_unit();
   const int32_t np = ps.count();
 
-  const int32_t unit = s.registry.deferred_unit[kEndpointEntry];
+  const int32_t unit = s.registry.deferred_unit[UnitRegistry::kEndpoint];
   filhdr(s.io, unit, kBanner, opt.output_format, opt.reference_time);
   RecordFile endpoints(s.io.units, unit, opt.output_format, g.NROW, g.NCOL);
   Counts counts;

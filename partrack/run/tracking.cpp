@@ -19,9 +19,6 @@ namespace partrack {
 
 namespace {
 
-// Deferred name-file entries of the time-point, pathline and time-series files.
-constexpr size_t kTimeEntry = 2, kPathlineEntry = 4, kTimeSeriesEntry = 5;
-
 // The end of the segment that starts at seg.start: the step end (code 1), an earlier time point
 // (code 2; a stop time found in the step is then looked for again at the next step boundary), or
 // both at once (code 3).
@@ -46,12 +43,12 @@ TrackingEnd track_particles(Session& s, RunData& run) {
   const GridModel& g = run.grid;
   TrackingEnd end;
 
-  TimePoints tp = first_time_point(s.io, opt, s.registry.deferred_unit[kTimeEntry]);
+  TimePoints tp = first_time_point(s.io, opt, s.registry.deferred_unit[UnitRegistry::kTime]);
   FlowStep fs = load_reference_step(s, run);
 
   std::optional<RecordFile> time_series;
   if (opt.output_mode == 2) {
-    const int32_t unit = s.registry.deferred_unit[kTimeSeriesEntry];
+    const int32_t unit = s.registry.deferred_unit[UnitRegistry::kTimeSeries];
     filhdr(s.io, unit, kBanner, opt.output_format, opt.reference_time);
     time_series.emplace(s.io.units, unit, opt.output_format, g.NROW, g.NCOL);
   }
@@ -63,11 +60,10 @@ TrackingEnd track_particles(Session& s, RunData& run) {
   next_segment_end(tp, fs, seg);
   std::unique_ptr<PathlineFile> pathline;
   if (opt.output_mode == 1) {
-    const int32_t unit = s.registry.deferred_unit[kPathlineEntry];
+    const int32_t unit = s.registry.deferred_unit[UnitRegistry::kPathline];
     filhdr(s.io, unit, kBanner, opt.output_format, opt.reference_time);
     pathline = std::make_unique<PathlineFile>(s.io.units.at(unit), opt.output_format, g.NROW, g.NCOL);
   }
-  mark_step_zones(run);
   const SegmentOutput out{pathline.get(), ts};
   std::unique_ptr<SegmentThreads> threads;
   if (s.threads > 1) threads = std::make_unique<SegmentThreads>(s.threads);

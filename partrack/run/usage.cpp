@@ -9,9 +9,6 @@
 
 namespace partrack {
 
-bool asks_for_usage(std::string_view word) { return word == "--help" || word == "-h"; }
-bool asks_for_version(std::string_view word) { return word == "--version"; }
-
 void write_usage(common::Console& con) {
   static constexpr std::string_view kText =
       "Usage: partrack [--threads N | -t N] [RESPONSE-FILE | i]\n"

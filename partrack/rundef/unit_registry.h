@@ -20,7 +20,9 @@ struct UnitRegistry {
   int32_t listing_unit = 97;
   std::string listing_name;  // the listing file, once the name file has named it
   int32_t name_file_unit = 91;
-  // Deferred files, in this order: CBF, LOCATIONS, TIME, ENDPOINT, PATHLINE, TIME-SERIES.
+  // Deferred files, in this order: CBF, LOCATIONS, TIME, ENDPOINT, PATHLINE, TIME-SERIES; deferred
+  // file d has slot kFirstDeferredSlot + d (an index of slot_type and slot_unit).
+  static constexpr size_t kFirstDeferredSlot = 11;
   static constexpr size_t kCbf = 0, kLocations = 1, kTime = 2, kEndpoint = 3, kPathline = 4, kTimeSeries = 5;
   std::array<std::string, 6> deferred_name{};
   std::array<int32_t, 6> deferred_unit{90, 96, 98, 93, 92, 94};

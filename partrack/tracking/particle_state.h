@@ -42,6 +42,8 @@ struct ParticleState {
   std::vector<int32_t> start_cell;  // node of the release cell; negated once the particle has left it
 
   int32_t count() const { return static_cast<int32_t>(X.size()); }
+  // The node of particle index p's release cell, whether or not it has left it.
+  int32_t start_node(size_t p) const { return start_cell[p] < 0 ? -start_cell[p] : start_cell[p]; }
   // Appends particle count()+1 (the caller has checked the maximum) and returns its number.
   int32_t add(int32_t j, int32_t i, int32_t k, float x, float y, float zl) {
     J.push_back(j);

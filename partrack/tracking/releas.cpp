@@ -23,7 +23,7 @@ ReleaseDecision release_decision(const StartRecord& r, int32_t particle, const P
   }
   d.outcome = ReleaseOutcome::Held;
   int32_t I = 0, J = 0, K = 0;
-  const int32_t node = ps.start_cell[p] < 0 ? -ps.start_cell[p] : ps.start_cell[p];
+  const int32_t node = ps.start_node(p);
   if (node < 1 || static_cast<size_t>(node) > g.cells()) return d;  // no cell of the grid: never released
   nd2ijk(node, g.NROW, g.NCOL, I, J, K);
   const size_t c = g.cell(J, I, K);
