@@ -182,19 +182,19 @@ void UnitFile::settle() {
   if (!empty_pending_) return;
   empty_pending_ = false;
   std::fflush(f_);
-  if (!shorten(0)) {
-    // A file that cannot be shortened (a device) is simply written on.
-  }
+  shorten(0);
   fseeko(f_, 0, SEEK_SET);
 }
 
 // Only a file longer than `size` is cut: on ext4 a truncation that leaves a file empty, even one
 // that already was, makes its close wait for the write-out of everything written to it after
 // (seconds for a pathline file of gigabytes).
-bool UnitFile::shorten(int64_t size) {
+void UnitFile::shorten(int64_t size) {
   struct stat st {};
-  if (fstat(fileno(f_), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= size) return true;
-  return ftruncate(fileno(f_), static_cast<off_t>(size)) == 0;
+  if (fstat(fileno(f_), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= size) return;
+  if (ftruncate(fileno(f_), static_cast<off_t>(size)) != 0) {
+    // A file that cannot be shortened (a pipe, a device) is simply written on.
+  }
 }
 
 void UnitFile::note_write() {
@@ -353,9 +353,7 @@ void UnitFile::prepare_write() {
     off_t pos = ftello(f_);
     std::fflush(f_);
     if (pos >= 0) {
-      if (!shorten(pos) && errno != EINVAL) {
-        // A file that cannot be shortened (a pipe, a device) is simply written on.
-      }
+      shorten(pos);
       fseeko(f_, pos, SEEK_SET);
     }
   }

@@ -157,7 +157,7 @@ class UnitFile {
   size_t read_fd(char* dst, size_t n);  // up to n bytes, fewer at the end of the file
   bool report_write_failure();          // the message; false
   void note_write();
-  bool shorten(int64_t size);  // the file cut to `size` bytes when longer; false (errno set) on failure
+  void shorten(int64_t size);  // the file cut to `size` bytes when longer, where it can be
   // A New file that existed is emptied at its first use (or when it is closed unused).
   void settle();
   [[noreturn]] void write_failed();
