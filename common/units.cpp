@@ -197,10 +197,6 @@ void UnitFile::shorten(int64_t size) {
   }
 }
 
-void UnitFile::note_write() {
-  if (diag_) console_lines_at_write_ = diag_->lines_written();
-}
-
 bool UnitFile::written_since_console_line() const {
   return diag_ && console_lines_at_write_ == diag_->lines_written();
 }
