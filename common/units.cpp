@@ -628,7 +628,7 @@ void UnitTable::close_unread(int unit) {
 
 bool UnitTable::refuse_output(int unit, const std::string& name, const FileId& id) {
   auto refuse = [&](int other_unit, const std::string& other_use, const std::string& other_name, bool other_writes) {
-    refusal_ = OpenRefusal{name, use_of(unit), unit, true, other_name, other_use, other_unit, other_writes};
+    refusal_ = OpenRefusal{name, use_of(unit), unit, other_name, other_use, other_unit, other_writes};
     return true;
   };
   for (const auto& [u, f] : files_)
@@ -643,7 +643,7 @@ bool UnitTable::refuse_input(int unit, const std::string& name, const FileId& id
     if (!f->writes() || f->id_ != id) continue;
     // Whatever becomes of the run now, the output must not empty the file on its way out.
     f->keep_unused_ = true;
-    refusal_ = OpenRefusal{name, use_of(unit), unit, false, f->name(), f->use(), u, true};
+    refusal_ = OpenRefusal{name, use_of(unit), unit, f->name(), f->use(), u, true};
     return true;
   }
   return false;

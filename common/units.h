@@ -44,7 +44,6 @@ struct FileId {
 struct OpenRefusal {
   std::string name, use;
   int unit = 0;
-  bool writes = false;
   std::string other_name, other_use;
   int other_unit = 0;
   bool other_writes = false;
