@@ -59,9 +59,6 @@ constexpr ExponentTexts make_exponents() {
 inline constexpr ExponentTexts kExponentTable = make_exponents();
 inline constexpr const char (&kExponents)[199][4] = kExponentTable.t;
 
-// The digits of q (< 10^n, n <= 8) at p, eight bytes stored.
-inline void put_digits(uint32_t q, int n, char* p) { digits::write_digits8(q, n, p); }
-
 // The three digits of 0..999, as four bytes each (the fourth is zero).
 struct Digits3 {
   uint32_t t[1000];
@@ -220,13 +217,13 @@ inline char* put_e(char* p, float v) {
     if (zero) s[-1] = '0';
     if (neg) s[zero ? -2 : -1] = '-';
     s[0] = '.';
-    detail::put_digits(q, sig, s + 1);
+    digits::write_digits8(q, sig, s + 1);
   } else {
     if (W > body) s[-1] = neg ? '-' : ' ';
     if constexpr (sig == 6 && detail::kLittle) {
       detail::put_digits6_point(q, s);
     } else {
-      detail::put_digits(q, sig, s + 1);
+      digits::write_digits8(q, sig, s + 1);
       s[0] = s[1];
       s[1] = '.';
     }

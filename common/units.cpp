@@ -182,23 +182,19 @@ void UnitFile::settle() {
   if (!empty_pending_) return;
   empty_pending_ = false;
   std::fflush(f_);
-  if (!shorten(0)) {
-    // A file that cannot be shortened (a device) is simply written on.
-  }
+  shorten(0);
   fseeko(f_, 0, SEEK_SET);
 }
 
 // Only a file longer than `size` is cut: on ext4 a truncation that leaves a file empty, even one
 // that already was, makes its close wait for the write-out of everything written to it after
 // (seconds for a pathline file of gigabytes).
-bool UnitFile::shorten(int64_t size) {
+void UnitFile::shorten(int64_t size) {
   struct stat st {};
-  if (fstat(fileno(f_), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= size) return true;
-  return ftruncate(fileno(f_), static_cast<off_t>(size)) == 0;
-}
-
-void UnitFile::note_write() {
-  if (diag_) console_lines_at_write_ = diag_->lines_written();
+  if (fstat(fileno(f_), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= size) return;
+  if (ftruncate(fileno(f_), static_cast<off_t>(size)) != 0) {
+    // A file that cannot be shortened (a pipe, a device) is simply written on.
+  }
 }
 
 bool UnitFile::written_since_console_line() const {
@@ -353,9 +349,7 @@ void UnitFile::prepare_write() {
     off_t pos = ftello(f_);
     std::fflush(f_);
     if (pos >= 0) {
-      if (!shorten(pos) && errno != EINVAL) {
-        // A file that cannot be shortened (a pipe, a device) is simply written on.
-      }
+      shorten(pos);
       fseeko(f_, pos, SEEK_SET);
     }
   }
@@ -634,7 +628,7 @@ void UnitTable::close_unread(int unit) {
 
 bool UnitTable::refuse_output(int unit, const std::string& name, const FileId& id) {
   auto refuse = [&](int other_unit, const std::string& other_use, const std::string& other_name, bool other_writes) {
-    refusal_ = OpenRefusal{name, use_of(unit), unit, true, other_name, other_use, other_unit, other_writes};
+    refusal_ = OpenRefusal{name, use_of(unit), unit, other_name, other_use, other_unit, other_writes};
     return true;
   };
   for (const auto& [u, f] : files_)
@@ -649,7 +643,7 @@ bool UnitTable::refuse_input(int unit, const std::string& name, const FileId& id
     if (!f->writes() || f->id_ != id) continue;
     // Whatever becomes of the run now, the output must not empty the file on its way out.
     f->keep_unused_ = true;
-    refusal_ = OpenRefusal{name, use_of(unit), unit, false, f->name(), f->use(), u, true};
+    refusal_ = OpenRefusal{name, use_of(unit), unit, f->name(), f->use(), u, true};
     return true;
   }
   return false;

@@ -44,7 +44,6 @@ struct FileId {
 struct OpenRefusal {
   std::string name, use;
   int unit = 0;
-  bool writes = false;
   std::string other_name, other_use;
   int other_unit = 0;
   bool other_writes = false;
@@ -108,7 +107,7 @@ class UnitFile {
   }
   void commit(size_t m) {
     wlen_ += m;
-    if (diag_) console_lines_at_write_ = diag_->lines_written();
+    note_write();
   }
 
   // Stream: exactly n bytes, or End (fewer were left; `got` tells how many) / Error.
@@ -156,8 +155,10 @@ class UnitFile {
   bool stream_reads();
   size_t read_fd(char* dst, size_t n);  // up to n bytes, fewer at the end of the file
   bool report_write_failure();          // the message; false
-  void note_write();
-  bool shorten(int64_t size);  // the file cut to `size` bytes when longer; false (errno set) on failure
+  void note_write() {
+    if (diag_) console_lines_at_write_ = diag_->lines_written();
+  }
+  void shorten(int64_t size);  // the file cut to `size` bytes when longer, where it can be
   // A New file that existed is emptied at its first use (or when it is closed unused).
   void settle();
   [[noreturn]] void write_failed();
