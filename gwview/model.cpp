@@ -88,10 +88,7 @@ void run_reader(common::Io& io, ReaderConsole& con, const char* what, const std:
     std::vector<std::string> last = con.last_lines(2);
     if (last.size() == 2 && last[0].find("ERROR") == std::string::npos && last[0].find(':') == std::string::npos)
       last.erase(last.begin());
-    std::vector<std::string_view> detail(last.begin(), last.end());
-    io.con.err_line("gwview: cannot read the " + std::string(what) + " '" + name + "':");
-    for (std::string_view d : detail) io.con.err_line("  " + std::string(d));
-    common::stop(common::kExitError);
+    fail(io, "cannot read the " + std::string(what) + " '" + name + "':", last);
   }
 }
 
