@@ -12,13 +12,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/timing.h"
 #include "common/console.h"
+#include "common/little_endian.h"
 #include "flowlog/flowlog.h"
 
 namespace {
@@ -34,7 +34,7 @@ int64_t g_bytes = 0;
 
 void put_i32(std::vector<unsigned char>& b, int32_t v) {
   unsigned char x[4];
-  std::memcpy(x, &v, 4);
+  common::put_le_i32(x, v);
   b.insert(b.end(), x, x + 4);
 }
 
