@@ -75,13 +75,18 @@ std::string answers() {
          (g_dir / "no-measured-file.txt").string() + "\n";
 }
 
-void BM_flowlog_process(benchmark::State& state) {
+// The shell command of a whole flowlog run, its answers written to a file for its standard input.
+std::string flowlog_command() {
   const fs::path input = g_dir / "answers.txt";
   if (std::FILE* f = std::fopen(input.c_str(), "w")) {
     std::fputs(answers().c_str(), f);
     std::fclose(f);
   }
-  const std::string cmd = "'" GWT_FLOWLOG_EXE "' < '" + input.string() + "' > /dev/null";
+  return "'" GWT_FLOWLOG_EXE "' < '" + input.string() + "' > /dev/null";
+}
+
+void BM_flowlog_process(benchmark::State& state) {
+  const std::string cmd = flowlog_command();
   for (auto _ : state) {
     if (std::system(cmd.c_str()) != 0) state.SkipWithError("flowlog failed");
   }
@@ -101,13 +106,8 @@ void BM_flowlog_in_process(benchmark::State& state) {
 // whose speed drifts from one second to the next, the ratio of their medians (`ratio`) is the
 // figure that can be compared; cat_ms and flowlog_ms are the medians themselves.
 void BM_flowlog_process_over_cat(benchmark::State& state) {
-  const fs::path input = g_dir / "answers.txt";
-  if (std::FILE* f = std::fopen(input.c_str(), "w")) {
-    std::fputs(answers().c_str(), f);
-    std::fclose(f);
-  }
   const std::string cat = "cat '" + g_budget.string() + "' > /dev/null";
-  const std::string flowlog = "'" GWT_FLOWLOG_EXE "' < '" + input.string() + "' > /dev/null";
+  const std::string flowlog = flowlog_command();
   std::vector<double> cat_s, flowlog_s;
   auto timed = [&](const std::string& cmd, std::vector<double>& into) {
     const auto t0 = std::chrono::steady_clock::now();
