@@ -118,11 +118,7 @@ void BM_flowlog_process_over_cat(benchmark::State& state) {
     timed(cat, cat_s);
     timed(flowlog, flowlog_s);
   }
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-  };
-  const double c = median(cat_s), f = median(flowlog_s);
+  const double c = benchtiming::median(cat_s), f = benchtiming::median(flowlog_s);
   state.counters["cat_ms"] = 1e3 * c;
   state.counters["flowlog_ms"] = 1e3 * f;
   state.counters["ratio"] = c > 0 ? f / c : 0.0;
