@@ -1,8 +1,6 @@
 // Loading the grid, IBOUND and zones through partrack's readers.
 #include "gwview/model.h"
 
-#include <cerrno>
-#include <cstring>
 #include <deque>
 
 #include "common/stop.h"
@@ -71,11 +69,6 @@ class ReaderConsole final : public common::Console {
   std::string pending_;
   std::deque<std::string> lines_;
 };
-
-void open_input(common::Io& io, int unit, const std::string& name, const char* what) {
-  if (!io.units.open(unit, name, common::OpenStatus::Old, common::Form::Text))
-    fail(io, std::string("cannot open the ") + what + " '" + name + "': " + std::strerror(errno));
-}
 
 // Runs a partrack reader; when it stops, its message goes out under a line naming the file.
 template <class F>
