@@ -75,6 +75,7 @@ Fixture& fixture() {
 }
 
 using benchtiming::cpu_seconds;
+using benchtiming::median;
 using benchtiming::seconds_since;
 
 void build_cbf(Fixture& fx) {
@@ -120,11 +121,6 @@ void plain_write(Fixture& fx, const std::vector<unsigned char>& buf) {
     left -= static_cast<int64_t>(n);
   }
   units.close_all();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 // One round: the build, then the plain read and the plain write, each timed on its own, so that

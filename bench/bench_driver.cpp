@@ -109,8 +109,9 @@ void write_text(const fs::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
 }
 
-std::string response(bool pathlines) {
-  std::vector<std::string> a = {"model.nam", "n", pathlines ? "2" : "1"};
+// The response file of a run on the name file `nam`.
+std::string response(const std::string& nam, bool pathlines) {
+  std::vector<std::string> a = {nam, "n", pathlines ? "2" : "1"};
   if (pathlines) a.push_back("n");
   const std::string box = "1 " + std::to_string(kNcol) + " 1 " + std::to_string(kNrow) + " 1 " + std::to_string(kNlay);
   for (const std::string& x : {std::string("2"), std::string("n"), std::string("1"), std::string("1"), std::string("n"),
@@ -168,9 +169,7 @@ Fixture& fixture() {
                  "LIST 97 " + std::string(mode) + ".lst\nDIS 10 model.dis\nBUDGET 20 model.cbc\n"
                  "HEAD(BINARY) 30 model.hds\nMAIN 40 " + data + "\nENDPOINT 50 " + mode + ".end\nPATHLINE 51 " + mode +
                  ".pth\n");
-      std::string rsp = response(std::string(mode) != "endpoint");
-      rsp.replace(rsp.find("model.nam"), 9, std::string(mode) + ".nam");
-      write_text(f.dir / (std::string(mode) + ".rsp"), rsp);
+      write_text(f.dir / (std::string(mode) + ".rsp"), response(std::string(mode) + ".nam", std::string(mode) != "endpoint"));
     }
     const double cells = static_cast<double>(kNcol) * kNrow * kNlay;
     // Grid: TOPELEV, BOTELEV, IBOUND, POROSITY, zones; flow: HEAD, QX, QY, QZ, QSS, QSTO, the

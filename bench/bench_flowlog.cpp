@@ -12,13 +12,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/timing.h"
 #include "common/console.h"
+#include "common/little_endian.h"
 #include "flowlog/flowlog.h"
 
 namespace {
@@ -34,7 +34,7 @@ int64_t g_bytes = 0;
 
 void put_i32(std::vector<unsigned char>& b, int32_t v) {
   unsigned char x[4];
-  std::memcpy(x, &v, 4);
+  common::put_le_i32(x, v);
   b.insert(b.end(), x, x + 4);
 }
 
@@ -75,13 +75,18 @@ std::string answers() {
          (g_dir / "no-measured-file.txt").string() + "\n";
 }
 
-void BM_flowlog_process(benchmark::State& state) {
+// The shell command of a whole flowlog run, its answers written to a file for its standard input.
+std::string flowlog_command() {
   const fs::path input = g_dir / "answers.txt";
   if (std::FILE* f = std::fopen(input.c_str(), "w")) {
     std::fputs(answers().c_str(), f);
     std::fclose(f);
   }
-  const std::string cmd = "'" GWT_FLOWLOG_EXE "' < '" + input.string() + "' > /dev/null";
+  return "'" GWT_FLOWLOG_EXE "' < '" + input.string() + "' > /dev/null";
+}
+
+void BM_flowlog_process(benchmark::State& state) {
+  const std::string cmd = flowlog_command();
   for (auto _ : state) {
     if (std::system(cmd.c_str()) != 0) state.SkipWithError("flowlog failed");
   }
@@ -101,13 +106,8 @@ void BM_flowlog_in_process(benchmark::State& state) {
 // whose speed drifts from one second to the next, the ratio of their medians (`ratio`) is the
 // figure that can be compared; cat_ms and flowlog_ms are the medians themselves.
 void BM_flowlog_process_over_cat(benchmark::State& state) {
-  const fs::path input = g_dir / "answers.txt";
-  if (std::FILE* f = std::fopen(input.c_str(), "w")) {
-    std::fputs(answers().c_str(), f);
-    std::fclose(f);
-  }
   const std::string cat = "cat '" + g_budget.string() + "' > /dev/null";
-  const std::string flowlog = "'" GWT_FLOWLOG_EXE "' < '" + input.string() + "' > /dev/null";
+  const std::string flowlog = flowlog_command();
   std::vector<double> cat_s, flowlog_s;
   auto timed = [&](const std::string& cmd, std::vector<double>& into) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -118,11 +118,7 @@ void BM_flowlog_process_over_cat(benchmark::State& state) {
     timed(cat, cat_s);
     timed(flowlog, flowlog_s);
   }
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-  };
-  const double c = median(cat_s), f = median(flowlog_s);
+  const double c = benchtiming::median(cat_s), f = benchtiming::median(flowlog_s);
   state.counters["cat_ms"] = 1e3 * c;
   state.counters["flowlog_ms"] = 1e3 * f;
   state.counters["ratio"] = c > 0 ? f / c : 0.0;

@@ -1,14 +1,13 @@
 // The flow-log picture: cumulative flow against depth for every stored record of flowlog's
 // results table, with the measured and simulated points when their files are given.
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "gwview/canvas.h"
 #include "gwview/fail.h"
 #include "gwview/model.h"
+#include "gwview/output_file.h"
 #include "gwview/scales.h"
 #include "gwview/views.h"
 #include "flowlog/measured_flow.h"
@@ -18,15 +17,10 @@ namespace gwview {
 
 namespace {
 
-void open_text(common::Io& io, int unit, const std::string& name, const char* what) {
-  if (!io.units.open(unit, name, common::OpenStatus::Old, common::Form::Text))
-    fail(io, std::string("cannot open the ") + what + " '" + name + "': " + std::strerror(errno));
-}
-
 // Depth and flow pairs of the measured-flow file: lines with two numbers that are neither the
 // multiplier ("MULTIPLY") nor the record selector ("TIME"), as flowlog reads them.
 std::vector<std::pair<float, float>> measured_points(common::Io& io, const std::string& name) {
-  open_text(io, kMeasuredUnit, name, "measured-flow file");
+  open_input(io, kMeasuredUnit, name, "measured-flow file");
   std::vector<std::pair<float, float>> pts;
   std::string line;
   common::UnitFile& f = io.units.at(kMeasuredUnit);
@@ -47,7 +41,7 @@ void draw_flowlog(common::Io& io, const Options& o) {
   // Depths of the row tops from the discretization file, else row numbers.
   ViewModel m;
   if (!o.dis.empty()) load_model(io, o.dis, "", m);
-  open_text(io, kResultsUnit, o.results, "results file");
+  open_input(io, kResultsUnit, o.results, "results file");
   flowlog::ResultsTable t;
   std::string why;
   if (!flowlog::read_results(io.units.at(kResultsUnit), m.grid.NROW, t, why))
@@ -63,7 +57,7 @@ void draw_flowlog(common::Io& io, const Options& o) {
   std::vector<std::pair<float, float>> measured, simulated;
   if (!o.measured.empty()) measured = measured_points(io, o.measured);
   if (!o.simulated.empty()) {
-    open_text(io, kSimulatedUnit, o.simulated, "simulated-flow file");
+    open_input(io, kSimulatedUnit, o.simulated, "simulated-flow file");
     if (!flowlog::read_simulated(io.units.at(kSimulatedUnit), simulated, why))
       fail(io, "cannot read the simulated-flow file '" + o.simulated + "': " + why);
     io.units.close(kSimulatedUnit);

@@ -1,8 +1,6 @@
 // Loading the grid, IBOUND and zones through partrack's readers.
 #include "gwview/model.h"
 
-#include <cerrno>
-#include <cstring>
 #include <deque>
 
 #include "common/stop.h"
@@ -72,11 +70,6 @@ class ReaderConsole final : public common::Console {
   std::deque<std::string> lines_;
 };
 
-void open_input(common::Io& io, int unit, const std::string& name, const char* what) {
-  if (!io.units.open(unit, name, common::OpenStatus::Old, common::Form::Text))
-    fail(io, std::string("cannot open the ") + what + " '" + name + "': " + std::strerror(errno));
-}
-
 // Runs a partrack reader; when it stops, its message goes out under a line naming the file.
 template <class F>
 void run_reader(common::Io& io, ReaderConsole& con, const char* what, const std::string& name, F&& f) {
@@ -88,10 +81,7 @@ void run_reader(common::Io& io, ReaderConsole& con, const char* what, const std:
     std::vector<std::string> last = con.last_lines(2);
     if (last.size() == 2 && last[0].find("ERROR") == std::string::npos && last[0].find(':') == std::string::npos)
       last.erase(last.begin());
-    std::vector<std::string_view> detail(last.begin(), last.end());
-    io.con.err_line("gwview: cannot read the " + std::string(what) + " '" + name + "':");
-    for (std::string_view d : detail) io.con.err_line("  " + std::string(d));
-    common::stop(common::kExitError);
+    fail(io, "cannot read the " + std::string(what) + " '" + name + "':", last);
   }
 }
 

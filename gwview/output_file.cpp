@@ -12,6 +12,11 @@
 
 namespace gwview {
 
+void open_input(common::Io& io, int unit, const std::string& name, const char* what) {
+  if (!io.units.open(unit, name, common::OpenStatus::Old, common::Form::Text))
+    fail(io, std::string("cannot open the ") + what + " '" + name + "': " + std::strerror(errno));
+}
+
 OutputFile::OutputFile(common::Io& io, const std::string& target) : io_(io), target_(target) {
   namespace fs = std::filesystem;
   const fs::path t(target);

@@ -13,6 +13,10 @@ namespace gwview {
 inline constexpr int kDisUnit = 10, kMainUnit = 11, kRecordsUnit = 12, kEndpointsUnit = 13, kResultsUnit = 14,
                      kMeasuredUnit = 15, kSimulatedUnit = 16, kOutputUnit = 20, kStoreUnit = 30, kStoreUnit2 = 31;
 
+// Opens the existing text file `name` (the `what` of the messages) on `unit`; stops with a
+// message when that fails.
+void open_input(common::Io& io, int unit, const std::string& name, const char* what);
+
 class OutputFile {
  public:
   // Opens the temporary file on kOutputUnit; stops with a message when that fails.

@@ -61,7 +61,6 @@ ParticlePainter::ParticlePainter(common::Io& io, const Options& o, const ViewMod
                 if (it != by_ends.end()) category_[static_cast<size_t>(last.ip)] = it->second;
                 used_category_[category_[static_cast<size_t>(last.ip)]] = true;
               });
-  have_categories_ = true;
 }
 
 Termination ParticlePainter::path_category(int32_t particle) const {

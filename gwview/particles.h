@@ -39,7 +39,6 @@ class ParticlePainter {
   const RecordStore& f_;
   ClassScale times_;
   std::vector<uint8_t> category_;  // pathlines: termination category by particle number
-  bool have_categories_ = false;
   std::vector<bool> used_category_;  // categories that occur
 };
 
