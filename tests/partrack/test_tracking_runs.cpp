@@ -89,8 +89,9 @@ TEST(TrackingRuns, RealModelsInEveryModeAndFormAgreeWithTheirOutputFiles) {
 // listing file with the run summary and its endpoint (and pathline) file.
 TEST(TrackingRuns, BundledExampleRunsForwardAndBackward) {
   TempDir d;
+  // The example carries its own copy of the steady model's files.
   fs::copy(testsupport::source_dir() / "examples" / "basic", d.path(), fs::copy_options::recursive);
-  Model m = real_model("steady_well", d.path());
+  const Model m = recorded_model("steady_well");
   for (const std::string run : {"forward", "backward"}) {
     SCOPED_TRACE(run);
     const auto r = testsupport::run_program(testsupport::partrack_exe(), {run + ".rsp"}, d.path(), {}, 60);

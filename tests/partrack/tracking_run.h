@@ -75,12 +75,9 @@ inline std::string main_data(const Model& m, const std::string& options) {
   return o.str();
 }
 
-// The recorded models of the flowcases folder, copied into `dir`: steady_well (column 1 constant
-// head, the inactive corner of layer 3) or transient (column 1 constant head).
-inline Model real_model(const std::string& name, const fs::path& dir) {
-  const fs::path src = testsupport::flowcases_dir() / name;
-  for (const char* ext : {".dis", ".cbc", ".hds"})
-    fs::copy_file(src / (name + ext), dir / (name + ext), fs::copy_options::overwrite_existing);
+// The grids of the recorded models of the flowcases folder: steady_well (column 1 constant head,
+// the inactive corner of layer 3) or transient (column 1 constant head).
+inline Model recorded_model(const std::string& name) {
   Model m;
   m.stem = name;
   if (name == "steady_well") {
@@ -100,6 +97,14 @@ inline Model real_model(const std::string& name, const fs::path& dir) {
     for (int32_t i = 22; i <= 25; ++i)
       for (int32_t j = 22; j <= 25; ++j) m.ibound[m.cell(j, i, 3)] = 0;
   return m;
+}
+
+// Recorded model `name` copied from the flow-model runs beside the repository into `dir`.
+inline Model real_model(const std::string& name, const fs::path& dir) {
+  const fs::path src = testsupport::flowcases_dir() / name;
+  for (const char* ext : {".dis", ".cbc", ".hds"})
+    fs::copy_file(src / (name + ext), dir / (name + ext), fs::copy_options::overwrite_existing);
+  return recorded_model(name);
 }
 
 // A generated model (tools/flowmodel) written into `dir`; confined layers (LAYCON 0).
